@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Makes the Wine prefix once (wineboot), chooses the graphics driver (the
+# headless "null" driver unless a display is given), seeds the registry from
+# the .reg files under scripts/registry and keeps a wineserver running so the
+# many short test processes do not each start one.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+mkdir -p "$(dirname "$WINEPREFIX")"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$WINE64" wineboot -i >/dev/null 2>&1 || true
+  "$WINESERVER" -w
+fi
+"$WINESERVER" -p >/dev/null 2>&1 </dev/null || true
+if [ -n "${DISPLAY:-}" ]; then driver="x11"; else driver="null"; fi
+"$WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f >/dev/null 2>&1
+shopt -s nullglob
+for f in "$QEL_ROOT"/scripts/registry/*.reg; do
+  "$WINE64" regedit /S "Z:${f//\//\\}" >/dev/null 2>&1
+done
