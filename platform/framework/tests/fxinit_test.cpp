@@ -8,9 +8,3 @@ TEST(FrameworkModule, InitCountsCallsInOneSharedState)
     EXPECT_EQ(first + 1, AfxFrameworkInit());
     EXPECT_NE(nullptr, GetModuleHandleA("framework.dll"));
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
