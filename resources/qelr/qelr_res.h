@@ -6,5 +6,6 @@
 #define IDS_APP_CAPTION           165
 #define IDS_TIME_AM               214
 #define IDS_TIME_PM               215
+#define IDS_DISCOVERY_ERROR       223
 
 #endif

@@ -1,0 +1,23 @@
+// QELDbBindList: the owning list of a statement's bind variables.
+#include "qeldbbindlist.h"
+
+#include "qeldbbind.h"
+
+QELDbBindList::QELDbBindList() : CObList(10)
+{
+}
+
+QELDbBindList::~QELDbBindList()
+{
+    POSITION pos = GetHeadPosition();
+    while (pos)
+        delete static_cast<QELDbBind*>(GetNext(pos));
+    RemoveAll();
+}
+
+QELDbBind* QELDbBindList::AddBind(const QELDbValue& value)
+{
+    QELDbBind* pBind = new QELDbBind(value);
+    AddTail(pBind);
+    return pBind;
+}

@@ -1,0 +1,28 @@
+// QELDbBindList: the positional bind variables of one statement.  The n-th
+// element is bind variable :n, wherever :n stands in the statement text.
+//
+// Invariants:
+//   1. every element is a QELDbBind owned by the list (deleted with it);
+//   2. elements stand in the order they were added.
+#ifndef QELDBBINDLIST_H
+#define QELDBBINDLIST_H
+
+#include "fxcoll.h"
+
+class QELDbValue;
+class QELDbBind;
+
+class QELDbBindList : public CObList
+{
+public:
+    QELDbBindList();
+    ~QELDbBindList() override;
+    QELDbBindList(const QELDbBindList&) = delete;
+    QELDbBindList& operator=(const QELDbBindList&) = delete;
+
+    // Appends a bind built as a copy of value (a text is copied too, see
+    // QELDbBind); answers the new element.
+    QELDbBind* AddBind(const QELDbValue& value);
+};
+
+#endif

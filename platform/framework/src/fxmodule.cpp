@@ -1,0 +1,44 @@
+// The framework's module state: instance and resource handles, one set per
+// process.
+#include "fxcore.h"
+
+namespace {
+
+// Null stands for "not set": the program's module answers.
+std::atomic<HINSTANCE> g_hInstance{nullptr};
+std::atomic<HINSTANCE> g_hResource{nullptr};
+
+HINSTANCE ProgramModule()
+{
+    return ::GetModuleHandleA(nullptr);
+}
+
+}  // namespace
+
+HINSTANCE AFXAPI AfxGetInstanceHandle()
+{
+    HINSTANCE h = g_hInstance.load();
+    return h != nullptr ? h : ProgramModule();
+}
+
+void AFXAPI AfxSetInstanceHandle(HINSTANCE hInstance)
+{
+    g_hInstance.store(hInstance);
+}
+
+HINSTANCE AFXAPI AfxGetResourceHandle()
+{
+    HINSTANCE h = g_hResource.load();
+    return h != nullptr ? h : ProgramModule();
+}
+
+void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource)
+{
+    ASSERT(hInstResource != nullptr);
+    g_hResource.store(hInstResource);
+}
+
+HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR, LPCSTR)
+{
+    return AfxGetResourceHandle();
+}

@@ -1,0 +1,31 @@
+// The server dictionary views that the system reads, and the stand-ins that
+// take their place on our back ends.
+//
+// A traced database answers who its users are (sys.all_users: username,
+// user_id) and which wait events it knows (v$event_name: name, event#).  On
+// both back ends these are ordinary tables under our own names, made by
+// qelsql::admin::InstallDictionary and filled by whoever sets the database
+// up (the demo, the tests).  The translator maps the system's names to them.
+#ifndef QELSQL_DICTIONARY_H
+#define QELSQL_DICTIONARY_H
+
+#include "qelsql.h"
+
+#include <string>
+#include <vector>
+
+namespace qelsql {
+
+// The stand-in relation for a dictionary name as written in a statement
+// (lower case, "schema.name" or "name"), or null when the name is not one.
+const char* DictionaryStandIn(const std::string& name);
+
+struct DictionaryTable {
+    const char* name;       // the stand-in's name
+    const char* columns;    // column definitions, the same on both back ends
+};
+const std::vector<DictionaryTable>& DictionaryTables();
+
+}  // namespace qelsql
+
+#endif

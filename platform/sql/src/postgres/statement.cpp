@@ -1,0 +1,306 @@
+// The PostgreSQL statement (pgstatement.h): binds in the server's chosen
+// types, execution under the session's transaction rules, and the shared
+// conversions on read.
+#include "pgstatement.h"
+
+#include "convert.h"
+#include "lexer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace qelsql {
+
+namespace {
+
+// Type identifiers of the server's built-in types.
+enum : Oid {
+    kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+    kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kNumeric = 1700,
+};
+
+bool IsNumberType(Oid t)
+{
+    return t == kBool || t == kInt8 || t == kInt2 || t == kInt4 || t == kOid || t == kFloat4 || t == kFloat8 ||
+           t == kNumeric;
+}
+
+void PutBigEndian(std::string* out, uint64_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// Decodes the server's text form of bytea ("\x" and hex digits).
+std::string Unbytea(const char* text)
+{
+    std::string out;
+    if (std::strncmp(text, "\\x", 2) != 0) return text;
+    auto val = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return 0;
+    };
+    for (const char* p = text + 2; p[0] && p[1]; p += 2) out.push_back(static_cast<char>(val(p[0]) * 16 + val(p[1])));
+    return out;
+}
+
+// A whole number as the server's integer types take it: rounded half away
+// from zero, as a number column stores a fraction.
+int64_t Rounded(double v) { return static_cast<int64_t>(std::llround(v)); }
+
+}  // namespace
+
+ColumnInfo DescribePgColumn(const char* name, Oid type, int modifier)
+{
+    const int kWidestText = 4000;
+    const int kWidestRaw = 2000;
+    ColumnInfo c;
+    c.name = Lower(name ? name : "");
+    if (IsNumberType(type)) {
+        c.kind = Kind::Number;
+        c.dbSize = 22;
+        c.displaySize = 40;
+    } else if (type == kBytea) {
+        c.kind = Kind::Raw;
+        c.dbSize = kWidestRaw;
+        c.displaySize = 2 * kWidestRaw;
+    } else {
+        c.kind = Kind::Text;
+        if ((type == kVarchar || type == kBpchar) && modifier >= 4) c.dbSize = modifier - 4;
+        else if (type == kName) c.dbSize = 63;
+        else c.dbSize = kWidestText;
+        c.displaySize = c.dbSize;
+    }
+    return c;
+}
+
+PgStatement::PgStatement(PgSession* session, std::shared_ptr<const Translation> t,
+                         std::shared_ptr<PgPrepared> prepared)
+    : m_session(session), m_t(std::move(t)), m_prepared(std::move(prepared))
+{
+    m_bindUsed = m_t->bindUsed;
+    m_binds.resize(m_bindUsed.size());
+    m_columns = m_prepared->columns;
+    m_isQuery = !m_columns.empty();
+}
+
+PgStatement::~PgStatement() { PQclear(m_result); }
+
+PgBind* PgStatement::Slot(int n, Error* err)
+{
+    if (!UsesBind(n)) {
+        err->Set(kBadBindPosition, "the statement has no :" + std::to_string(n));
+        return nullptr;
+    }
+    return &m_binds[static_cast<size_t>(n) - 1];
+}
+
+bool PgStatement::BindNull(int n, Error* err)
+{
+    PgBind* b = Slot(n, err);
+    if (b) *b = PgBind{PgBind::Kind::Null, 0, 0, {}};
+    return b != nullptr;
+}
+
+bool PgStatement::BindInt(int n, int64_t v, Error* err)
+{
+    PgBind* b = Slot(n, err);
+    if (b) *b = PgBind{PgBind::Kind::Int, v, 0, {}};
+    return b != nullptr;
+}
+
+bool PgStatement::BindDouble(int n, double v, Error* err)
+{
+    PgBind* b = Slot(n, err);
+    if (b) *b = PgBind{PgBind::Kind::Double, 0, v, {}};
+    return b != nullptr;
+}
+
+bool PgStatement::BindText(int n, const std::string& v, Error* err)
+{
+    PgBind* b = Slot(n, err);
+    if (b) *b = PgBind{PgBind::Kind::Text, 0, 0, v};
+    return b != nullptr;
+}
+
+bool PgStatement::BindRaw(int n, const void* data, size_t size, Error* err)
+{
+    PgBind* b = Slot(n, err);
+    if (b) *b = PgBind{PgBind::Kind::Raw, 0, 0, std::string(static_cast<const char*>(data), size)};
+    return b != nullptr;
+}
+
+void PgStatement::ClearBinds()
+{
+    for (PgBind& b : m_binds) b = PgBind();
+}
+
+bool PgStatement::Execute(Error* err)
+{
+    PQclear(m_result);
+    m_result = nullptr;
+    m_executed = false;
+    m_row = -1;
+    m_rows = 0;
+    const size_t n = m_binds.size();
+    // Each value in the form its parameter type wants (see pgbackend.h).
+    std::vector<std::string> data(n);
+    std::vector<const char*> values(n, nullptr);
+    std::vector<int> lengths(n, 0), formats(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!m_bindUsed[i]) continue;
+        const PgBind& b = m_binds[i];
+        const Oid type = m_prepared->paramTypes[i];
+        std::string& out = data[i];
+        switch (b.kind) {
+        case PgBind::Kind::None:
+            err->Set(kNotAllBound, ":" + std::to_string(i + 1) + " has no value");
+            return false;
+        case PgBind::Kind::Null:
+            continue;
+        case PgBind::Kind::Int:
+        case PgBind::Kind::Double: {
+            const bool isInt = b.kind == PgBind::Kind::Int;
+            const int64_t whole = isInt ? b.i : Rounded(b.d);
+            if (type == kInt4 && whole >= INT32_MIN && whole <= INT32_MAX) {
+                PutBigEndian(&out, static_cast<uint32_t>(whole), 4);
+                formats[i] = 1;
+            } else if (type == kInt2 && whole >= INT16_MIN && whole <= INT16_MAX) {
+                PutBigEndian(&out, static_cast<uint16_t>(whole), 2);
+                formats[i] = 1;
+            } else if (type == kInt8) {
+                PutBigEndian(&out, static_cast<uint64_t>(whole), 8);
+                formats[i] = 1;
+            } else if (type == kFloat8) {
+                double d = isInt ? static_cast<double>(b.i) : b.d;
+                uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                PutBigEndian(&out, bits, 8);
+                formats[i] = 1;
+            } else if (isInt) {
+                out = std::to_string(b.i);
+            } else {
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%.17g", b.d);
+                out = buf;
+            }
+            break;
+        }
+        case PgBind::Kind::Text:
+            if (type == kBytea) formats[i] = 1;
+            out = b.bytes;
+            break;
+        case PgBind::Kind::Raw:
+            if (type == kBytea) {
+                formats[i] = 1;
+                out = b.bytes;
+            } else {
+                out = HexText(b.bytes);   // raw where the server wants text reads as hex
+            }
+            break;
+        }
+        lengths[i] = static_cast<int>(out.size());
+        values[i] = out.data();
+    }
+    if (m_t->kind == StatementKind::Change && !m_session->BeginIfNeeded(err)) return false;
+    PGresult* r = m_session->Guarded(
+        [&] {
+            return PQexecPrepared(m_session->Conn(), m_prepared->name.c_str(), static_cast<int>(n), values.data(),
+                                  lengths.data(), formats.data(), 0);
+        },
+        err);
+    if (!r) {
+        for (const SequenceUse& use : m_t->sequences)
+            if (err->code == kTableMissing && err->detail.find("\"" + use.name + "\"") != std::string::npos)
+                err->code = kSequenceMissing;
+        return false;
+    }
+    m_executed = true;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && m_isQuery) {
+        m_result = r;
+    } else {
+        const char* tuples = PQcmdTuples(r);
+        m_rows = tuples && *tuples ? std::atoll(tuples) : 0;
+        PQclear(r);
+    }
+    return true;
+}
+
+int PgStatement::Fetch(Error* err)
+{
+    if (!m_executed || !m_isQuery) {
+        err->Set(kFetchOutOfSequence, "fetch before execute");
+        return -1;
+    }
+    if (!m_result || m_row + 1 >= PQntuples(m_result)) {
+        m_row = m_result ? PQntuples(m_result) : 0;
+        return 0;
+    }
+    ++m_row;
+    ++m_rows;
+    return 1;
+}
+
+const char* PgStatement::Value(int col) const
+{
+    if (!m_result || m_row < 0 || m_row >= PQntuples(m_result) || PQgetisnull(m_result, m_row, col)) return nullptr;
+    return PQgetvalue(m_result, m_row, col);
+}
+
+bool PgStatement::IsNull(int col) const { return Value(col) == nullptr; }
+
+bool PgStatement::GetNumber(int col, double* v, Error* err) const
+{
+    *v = 0;
+    const char* text = Value(col);
+    if (!text) return true;
+    const Oid type = m_prepared->columnTypes[static_cast<size_t>(col)];
+    if (type == kBool) {
+        *v = text[0] == 't' ? 1 : 0;
+        return true;
+    }
+    if (type == kBytea) {
+        err->Set(kInconsistentTypes, "raw bytes read as a number");
+        return false;
+    }
+    if (IsNumberType(type)) {
+        *v = std::strtod(text, nullptr);
+        return true;
+    }
+    if (ParseNumber(text, v)) return true;
+    err->Set(kInvalidNumber, std::string("not a number: \"") + text + "\"");
+    return false;
+}
+
+std::string PgStatement::GetText(int col) const
+{
+    const char* text = Value(col);
+    if (!text) return std::string();
+    const Oid type = m_prepared->columnTypes[static_cast<size_t>(col)];
+    if (type == kBytea) return HexText(Unbytea(text));
+    if (type == kBool) return text[0] == 't' ? "1" : "0";
+    return text;
+}
+
+bool PgStatement::GetRaw(int col, std::string* bytes, Error* err) const
+{
+    bytes->clear();
+    const char* text = Value(col);
+    if (!text) return true;
+    const Oid type = m_prepared->columnTypes[static_cast<size_t>(col)];
+    if (type == kBytea) {
+        *bytes = Unbytea(text);
+        return true;
+    }
+    if (IsNumberType(type)) {
+        err->Set(kInconsistentTypes, "a number read as raw bytes");
+        return false;
+    }
+    *bytes = text;
+    return true;
+}
+
+}  // namespace qelsql

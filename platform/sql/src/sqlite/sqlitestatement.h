@@ -1,0 +1,49 @@
+// One prepared SQLite statement (statement.cpp).
+#ifndef QELSQL_SQLITESTATEMENT_H
+#define QELSQL_SQLITESTATEMENT_H
+
+#include "sqlitebackend.h"
+
+namespace qelsql {
+
+// Invariants (beside Statement's):
+//   1. m_stmt is owned until the destructor hands it back to the session;
+//   2. m_bound[n-1] is true once :n has a value;
+//   3. m_state is Row exactly while sqlite3_column_* read a current row.
+// States: Idle --Execute(query)--> Open --Fetch--> Row --Fetch--> Row ... -->
+// Done (no more rows); Execute of a changing statement goes Idle --> Done.
+class SqliteStatement : public Statement {
+public:
+    SqliteStatement(SqliteSession* session, std::shared_ptr<const Translation> t, sqlite3_stmt* stmt);
+    ~SqliteStatement() override;
+
+    bool BindNull(int n, Error* err) override;
+    bool BindInt(int n, int64_t v, Error* err) override;
+    bool BindDouble(int n, double v, Error* err) override;
+    bool BindText(int n, const std::string& v, Error* err) override;
+    bool BindRaw(int n, const void* data, size_t size, Error* err) override;
+    void ClearBinds() override;
+    bool Execute(Error* err) override;
+    int Fetch(Error* err) override;
+    int64_t RowsAffected() const override { return m_rows; }
+    bool IsNull(int col) const override;
+    bool GetNumber(int col, double* v, Error* err) const override;
+    std::string GetText(int col) const override;
+    bool GetRaw(int col, std::string* bytes, Error* err) const override;
+
+private:
+    enum class State { Idle, Open, Row, Done };
+    bool Prebind(int n, Error* err);
+    bool Check(int rc, Error* err);
+
+    SqliteSession* m_session;
+    std::shared_ptr<const Translation> m_t;
+    sqlite3_stmt* m_stmt;
+    std::vector<bool> m_bound;
+    State m_state = State::Idle;
+    int64_t m_rows = 0;
+};
+
+}  // namespace qelsql
+
+#endif

@@ -1,0 +1,240 @@
+// The SQLite statement (sqlitestatement.h): typed binds, execution with the
+// session's transaction and sequences, and the shared conversions on read.
+#include "sqlitestatement.h"
+
+#include "convert.h"
+#include "lexer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qelsql {
+
+namespace {
+
+// What a declared column type says about the column.
+ColumnInfo Describe(const char* name, const char* decl)
+{
+    ColumnInfo c;
+    c.name = Lower(name ? name : "");
+    // Without a declared width (an expression, or TEXT) a text may be as
+    // long as the server's longest text column.
+    const int kWidestText = 4000;
+    const int kWidestRaw = 2000;
+    std::string d = decl ? Lower(decl) : std::string();
+    int width = 0;
+    size_t open = d.find('(');
+    if (open != std::string::npos) width = std::atoi(d.c_str() + open + 1);
+    auto has = [&](const char* w) { return d.find(w) != std::string::npos; };
+    if (has("char") || has("text") || has("clob")) {
+        c.kind = Kind::Text;
+        c.dbSize = width > 0 ? width : kWidestText;
+        c.displaySize = c.dbSize;
+    } else if (has("blob") || has("raw") || has("bytea")) {
+        c.kind = Kind::Raw;
+        c.dbSize = width > 0 ? width : kWidestRaw;
+        c.displaySize = 2 * c.dbSize;
+    } else if (has("int") || has("num") || has("real") || has("floa") || has("doub") || has("dec")) {
+        c.kind = Kind::Number;
+        c.dbSize = 22;
+        c.displaySize = 40;
+    } else {
+        c.kind = Kind::Text;
+        c.dbSize = kWidestText;
+        c.displaySize = kWidestText;
+    }
+    return c;
+}
+
+}  // namespace
+
+SqliteStatement::SqliteStatement(SqliteSession* session, std::shared_ptr<const Translation> t, sqlite3_stmt* stmt)
+    : m_session(session), m_t(std::move(t)), m_stmt(stmt)
+{
+    m_bindUsed = m_t->bindUsed;
+    m_bound.assign(m_bindUsed.size(), false);
+    const int n = sqlite3_column_count(m_stmt);
+    m_isQuery = n > 0;
+    for (int i = 0; i < n; ++i) m_columns.push_back(Describe(sqlite3_column_name(m_stmt, i), sqlite3_column_decltype(m_stmt, i)));
+}
+
+SqliteStatement::~SqliteStatement() { m_session->Recycle(m_t->sql, m_stmt); }
+
+bool SqliteStatement::Check(int rc, Error* err)
+{
+    if (rc == SQLITE_OK) return true;
+    std::string detail;
+    err->Set(MapSqliteError(m_session->Db(), rc, &detail), detail);
+    return false;
+}
+
+bool SqliteStatement::Prebind(int n, Error* err)
+{
+    if (!UsesBind(n)) {
+        err->Set(kBadBindPosition, "the statement has no :" + std::to_string(n));
+        return false;
+    }
+    // A stepped statement takes new values only after a reset.
+    if (m_state != State::Idle) {
+        sqlite3_reset(m_stmt);
+        m_state = State::Idle;
+    }
+    m_bound[static_cast<size_t>(n) - 1] = true;
+    return true;
+}
+
+bool SqliteStatement::BindNull(int n, Error* err) { return Prebind(n, err) && Check(sqlite3_bind_null(m_stmt, n), err); }
+
+bool SqliteStatement::BindInt(int n, int64_t v, Error* err)
+{
+    return Prebind(n, err) && Check(sqlite3_bind_int64(m_stmt, n, v), err);
+}
+
+bool SqliteStatement::BindDouble(int n, double v, Error* err)
+{
+    return Prebind(n, err) && Check(sqlite3_bind_double(m_stmt, n, v), err);
+}
+
+bool SqliteStatement::BindText(int n, const std::string& v, Error* err)
+{
+    return Prebind(n, err) &&
+           Check(sqlite3_bind_text64(m_stmt, n, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8), err);
+}
+
+bool SqliteStatement::BindRaw(int n, const void* data, size_t size, Error* err)
+{
+    return Prebind(n, err) && Check(sqlite3_bind_blob64(m_stmt, n, size ? data : "", size, SQLITE_TRANSIENT), err);
+}
+
+void SqliteStatement::ClearBinds()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_state = State::Idle;
+    m_bound.assign(m_bound.size(), false);
+}
+
+bool SqliteStatement::Execute(Error* err)
+{
+    sqlite3_reset(m_stmt);
+    m_state = State::Idle;
+    m_rows = 0;
+    for (size_t i = 0; i < m_bound.size(); ++i) {
+        if (m_bindUsed[i] && !m_bound[i]) {
+            err->Set(kNotAllBound, ":" + std::to_string(i + 1) + " has no value");
+            return false;
+        }
+    }
+    if (m_t->kind == StatementKind::Change && !m_session->BeginIfNeeded(err)) return false;
+    for (const SequenceUse& use : m_t->sequences) {
+        int64_t v = 0;
+        bool ok = use.next ? m_session->DrawSequence(use.name, &v, err) : m_session->CurrentSequence(use.name, &v, err);
+        if (!ok || !Check(sqlite3_bind_int64(m_stmt, use.param, v), err)) return false;
+    }
+    if (m_isQuery) {
+        m_state = State::Open;
+        return true;
+    }
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        Check(rc, err);
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    m_rows = sqlite3_changes64(m_session->Db());
+    sqlite3_reset(m_stmt);
+    m_state = State::Done;
+    return true;
+}
+
+int SqliteStatement::Fetch(Error* err)
+{
+    if (m_state == State::Done) return 0;
+    if (m_state == State::Idle || !m_isQuery) {
+        err->Set(kFetchOutOfSequence, "fetch before execute");
+        return -1;
+    }
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_state = State::Row;
+        ++m_rows;
+        return 1;
+    }
+    m_state = State::Done;
+    if (rc == SQLITE_DONE) {
+        // Ends the statement's read at once: nothing holds the snapshot.
+        sqlite3_reset(m_stmt);
+        return 0;
+    }
+    Check(rc, err);
+    sqlite3_reset(m_stmt);
+    return -1;
+}
+
+bool SqliteStatement::IsNull(int col) const
+{
+    return m_state != State::Row || sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
+
+bool SqliteStatement::GetNumber(int col, double* v, Error* err) const
+{
+    *v = 0;
+    if (m_state != State::Row) return true;
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_INTEGER: *v = static_cast<double>(sqlite3_column_int64(m_stmt, col)); return true;
+    case SQLITE_FLOAT: *v = sqlite3_column_double(m_stmt, col); return true;
+    case SQLITE_TEXT: {
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
+                         static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+        if (ParseNumber(text, v)) return true;
+        err->Set(kInvalidNumber, "not a number: \"" + text + "\"");
+        return false;
+    }
+    case SQLITE_BLOB:
+        err->Set(kInconsistentTypes, "raw bytes read as a number");
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::string SqliteStatement::GetText(int col) const
+{
+    if (m_state != State::Row) return std::string();
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(m_stmt, col));
+    case SQLITE_FLOAT: return FormatNumber(sqlite3_column_double(m_stmt, col));
+    case SQLITE_TEXT:
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
+                           static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(m_stmt, col);
+        std::string bytes(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+        return HexText(bytes);
+    }
+    default:
+        return std::string();
+    }
+}
+
+bool SqliteStatement::GetRaw(int col, std::string* bytes, Error* err) const
+{
+    bytes->clear();
+    if (m_state != State::Row) return true;
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_BLOB:
+    case SQLITE_TEXT: {
+        const void* p = sqlite3_column_blob(m_stmt, col);
+        if (p) bytes->assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+        return true;
+    }
+    case SQLITE_NULL:
+        return true;
+    default:
+        err->Set(kInconsistentTypes, "a number read as raw bytes");
+        return false;
+    }
+}
+
+}  // namespace qelsql
