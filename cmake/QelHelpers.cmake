@@ -27,8 +27,10 @@ function(qel_add_winelib_dll target)
   get_filename_component(spec ${A_SPEC} ABSOLUTE)
   target_link_options(${target} PRIVATE ${spec})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${spec})
+  # Win32 imports go after the objects: winegcc keeps an import only for
+  # symbols still undefined when it reaches the library.
   foreach(imp IN LISTS A_IMPORTS)
-    target_link_options(${target} PRIVATE -l${imp})
+    target_link_libraries(${target} PRIVATE -l${imp})
   endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${WINEBUILD} --implib -E ${spec} -F ${target}.dll -o ${QEL_BIN_DIR}/lib${target}.a

@@ -2,6 +2,14 @@
 // class records with their shared index sequence.
 #include "fxcore.h"
 
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const WORD wNullTag = 0;             // null object

@@ -2,6 +2,12 @@
 // CWordArray, CDWordArray, CStringArray), with their archive forms.
 #include "fxcore.h"
 
+#include <limits.h>
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Largest element count an array accepts; keeps the byte sizes within int.

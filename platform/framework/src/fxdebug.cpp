@@ -2,6 +2,9 @@
 // assertions and the dump context.
 #include "fxcore.h"
 
+#include <stdio.h>
+#include <atomic>
+
 namespace {
 
 std::atomic<AFX_DEBUG_OUTPUT_HOOK> g_debugHook{nullptr};

@@ -2,6 +2,8 @@
 // message-box route.
 #include "fxcore.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)

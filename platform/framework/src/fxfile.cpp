@@ -1,6 +1,8 @@
 // CFile over a Win32 file handle.
 #include "fxcore.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
 namespace {

@@ -3,6 +3,9 @@
 // last.
 #include "fxcore.h"
 
+#include <string.h>
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CFileFind, CObject)
 
 CFileFind::CFileFind() : m_hFind(INVALID_HANDLE_VALUE), m_bHaveFound(FALSE), m_bHaveNext(FALSE)

@@ -2,6 +2,9 @@
 // CStringList), with their archive forms.
 #include "fxcore.h"
 
+#include <new>
+#include <utility>
+
 template <class TYPE, class ARG_TYPE>
 CFxListT<TYPE, ARG_TYPE>::CFxListT(int nBlockSize)
     : m_pNodeHead(nullptr), m_pNodeTail(nullptr), m_nCount(0), m_pNodeFree(nullptr),

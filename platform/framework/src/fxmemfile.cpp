@@ -1,6 +1,10 @@
 // CMemFile: a file in a block of memory that grows in fixed steps.
 #include "fxcore.h"
 
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
 CMemFile::CMemFile(UINT nGrowBytes)

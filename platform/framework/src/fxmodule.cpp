@@ -2,6 +2,8 @@
 // process.
 #include "fxcore.h"
 
+#include <atomic>
+
 namespace {
 
 // Null stands for "not set": the program's module answers.

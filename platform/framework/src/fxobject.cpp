@@ -2,6 +2,10 @@
 // process-wide registry of run-time classes.
 #include "fxcore.h"
 
+#include <string.h>
+#include <mutex>
+#include <new>
+
 namespace {
 
 // The registry: a chain through CRuntimeClass::m_pNextClass, in

@@ -2,6 +2,13 @@
 // string-resource helpers.
 #include "fxcore.h"
 
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The shared empty string: header with allocated size 0, then the

@@ -2,6 +2,10 @@
 // local-time fields, and formatting with English names.
 #include "fxcore.h"
 
+#include <time.h>
+#include <string>
+#include <vector>
+
 namespace {
 
 const char* const kMonthAbbrev[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
