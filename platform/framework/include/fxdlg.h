@@ -132,11 +132,8 @@ public:
 // the member's type, else "Please enter ..." and Fail.
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);   // also DWORD (the same type here)
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, long& value);
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, short& value);
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, float& value);
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 // Check box state: 0 unchecked, 1 checked, 2 indeterminate.
@@ -162,8 +159,9 @@ void AFXAPI DDX_LBStringExact(CDataExchange* pDX, int nIDC, CString& value);
 void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+// DDV_MinMaxDWord: DWORD is UINT here, so DDV_MinMaxUInt serves.
+#define DDV_MinMaxDWord DDV_MinMaxUInt
 void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
-void AFXAPI DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal);
 void AFXAPI DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal);
 void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal);
 
@@ -177,7 +175,9 @@ public:
 
 // The file open and save dialogs.
 //
-// The filter is written as "Name|*.ext|Name|*.ext||".  With
+// The filter is written as "Name|*.ext|Name|*.ext||" (blanks around a
+// pattern are dropped); the default extension may be given with or
+// without its leading dot.  With
 // OFN_ALLOWMULTISELECT the dialog returns several files; GetStartPosition
 // and GetNextPathName walk them in the dialog's order (one file yields its
 // full path once).  m_ofn may be changed before DoModal (title, initial
@@ -208,7 +208,7 @@ public:
 
 protected:
     BOOL m_bOpenFileDialog;
-    CString m_strFilter;        // the filter with '|' turned into NULs
+    std::vector<char> m_filter; // the filter with '|' turned into NULs
     CString m_strDefExt;
     std::vector<char> m_fileBuffer;
     char m_szFileTitle[64];

@@ -301,7 +301,7 @@ public:
     CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetWindow(UINT nCmd) const;
     CWnd* GetTopWindow() const;
-    CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
+    // (GetNextWindow is Win32's macro for GetWindow: pWnd->GetNextWindow(GW_HWNDNEXT) works.)
     CWnd* GetLastActivePopup() const;
     BOOL IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, pWnd->GetSafeHwnd()); }
     CWnd* ChildWindowFromPoint(POINT point) const;

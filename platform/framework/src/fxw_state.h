@@ -63,6 +63,10 @@ extern CWinApp* g_pFxApp;
 // Loads string resource nID; when it is missing, answers lpszDefault.
 CString FxLoadStringOr(UINT nID, LPCTSTR lpszDefault);
 
+// The English text of one of the framework's own prompts (AFX_IDP_...),
+// used when the program's resources do not define it; "" for other ids.
+LPCTSTR FxBuiltInPrompt(UINT nIDPrompt);
+
 // Builds rString from lpszFormat, replacing %1 and %2 with the texts.
 void FxFormat2(CString& rString, LPCTSTR lpszFormat, LPCTSTR lpsz1, LPCTSTR lpsz2);
 

@@ -15,7 +15,8 @@ bool Exec(sqlite3* db, const char* sql, Error* err)
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     std::string detail;
-    err->Set(MapSqliteError(db, rc, &detail), detail);
+    const int mapped = MapSqliteError(db, rc, &detail);
+    err->Set(mapped, detail);
     return false;
 }
 
@@ -63,7 +64,8 @@ bool SetSqliteUser(const std::string& file, const std::string& user, const std::
     }
     if (rc != SQLITE_OK) {
         std::string detail;
-        err->Set(MapSqliteError(db, rc, &detail), detail);
+        const int mapped = MapSqliteError(db, rc, &detail);
+        err->Set(mapped, detail);
     }
     sqlite3_finalize(q);
     sqlite3_close_v2(db);

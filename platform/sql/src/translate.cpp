@@ -96,7 +96,11 @@ void FromDual(Tokens& t)
         size_t k = NextSig(t, j);
         if (k < t.size() && !t[k].IsPunct(")") && !t[k].IsWord("WHERE") && !EndsClause(t[k])) continue;
         t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(j) + 1);
-        t.insert(t.begin() + static_cast<long>(i), Space());
+        // Keep the words around it apart by one blank.
+        const bool before = i > 0 && t[i - 1].kind == Tok::Space;
+        const bool after = i < t.size() && t[i].kind == Tok::Space;
+        if (before && after) t.erase(t.begin() + static_cast<long>(i));
+        else if (!before && !after && i > 0 && i < t.size()) t.insert(t.begin() + static_cast<long>(i), Space());
     }
 }
 
@@ -443,7 +447,6 @@ bool RewriteOuterJoinBlock(Tokens& t, size_t open, Backend backend, Catalog* cat
     }
     if (wend < e) block.push_back(Space());
     Append(block, t, Trim(t, Range{wend, e}));
-    if (e < t.size()) block.push_back(Space());
 
     Tokens rebuilt(t.begin(), t.begin() + static_cast<long>(s));
     rebuilt.insert(rebuilt.end(), block.begin(), block.end());

@@ -130,6 +130,12 @@ bool MustHave(Backend backend)
 
 std::string AddServiceLine(const std::string& rest) { return Space().Add(rest); }
 
+std::string PostgresServiceLine(const std::string& dbname)
+{
+    auto f = PgFacts();
+    return "postgres host=" + f["QEL_PG_HOST"] + " port=" + f["QEL_PG_PORT"] + " dbname=" + dbname;
+}
+
 std::unique_ptr<TestDatabase> TestDatabase::Make(Backend backend, std::string* why)
 {
     static std::mutex lock;
@@ -158,7 +164,7 @@ std::unique_ptr<TestDatabase> TestDatabase::Make(Backend backend, std::string* w
     }
     db->m_user = f["QEL_PG_USER"];
     db->m_password = f["QEL_PG_PASSWORD"];
-    db->m_service = w.Add("postgres host=" + f["QEL_PG_HOST"] + " port=" + f["QEL_PG_PORT"] + " dbname=" + db->m_dbname);
+    db->m_service = w.Add(PostgresServiceLine(db->m_dbname));
     return db;
 }
 
@@ -186,6 +192,45 @@ void TestDatabase::Exec(const std::string& sql) const
     if (!s) return;
     qelsql::Error err;
     EXPECT_TRUE(s->ExecuteNative(sql, &err) && s->Commit(&err)) << sql << "\n" << err.detail;
+}
+
+std::vector<std::string> RunSql(qelsql::Session& session, const std::string& sql, const std::vector<Value>& binds,
+                             qelsql::Error* err)
+{
+    std::vector<std::string> rows;
+    qelsql::Error local;
+    qelsql::Error* e = err ? err : &local;
+    e->Clear();
+    auto fail = [&]() {
+        if (!err) ADD_FAILURE() << sql << "\n" << e->code << " " << e->detail;
+        return rows;
+    };
+    std::unique_ptr<qelsql::Statement> st = session.Prepare(sql, e);
+    if (!st) return fail();
+    for (size_t i = 0; i < binds.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const Value& v = binds[i];
+        bool ok = false;
+        switch (v.kind) {
+        case Value::Kind::Null: ok = st->BindNull(n, e); break;
+        case Value::Kind::Int: ok = st->BindInt(n, v.i, e); break;
+        case Value::Kind::Double: ok = st->BindDouble(n, v.d, e); break;
+        case Value::Kind::Text: ok = st->BindText(n, v.s, e); break;
+        case Value::Kind::Raw: ok = st->BindRaw(n, v.s.data(), v.s.size(), e); break;
+        }
+        if (!ok) return fail();
+    }
+    if (!st->Execute(e)) return fail();
+    if (!st->IsQuery()) return rows;
+    for (;;) {
+        int r = st->Fetch(e);
+        if (r < 0) return fail();
+        if (r == 0) break;
+        std::string row;
+        for (int c = 0; c < st->ColumnCount(); ++c) row += (c ? "|" : "") + st->GetText(c);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void BackendTest::SetUp()

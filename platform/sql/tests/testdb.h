@@ -14,8 +14,10 @@
 #include "qelgtest.h"
 #include "qelsql.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qeltest {
 
@@ -49,7 +51,7 @@ public:
     static std::unique_ptr<TestDatabase> Make(qelsql::Backend backend, std::string* why);
     ~TestDatabase();
 
-    qelsql::Backend Backend() const { return m_backend; }
+    qelsql::Backend GetBackend() const { return m_backend; }
     const std::string& Service() const { return m_service; }
     const std::string& User() const { return m_user; }
     const std::string& Password() const { return m_password; }
@@ -71,6 +73,30 @@ private:
 // A services file line for a service of this process (for tests of the
 // file's own forms).  Answers the service name.
 std::string AddServiceLine(const std::string& rest);
+
+// A bind value for Run.
+struct Value {
+    enum class Kind { Null, Int, Double, Text, Raw } kind = Kind::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string s;
+
+    static Value Null() { return Value(); }
+    static Value Int(int64_t v) { Value x; x.kind = Kind::Int; x.i = v; return x; }
+    static Value Double(double v) { Value x; x.kind = Kind::Double; x.d = v; return x; }
+    static Value Text(std::string v) { Value x; x.kind = Kind::Text; x.s = std::move(v); return x; }
+    static Value Raw(std::string v) { Value x; x.kind = Kind::Raw; x.s = std::move(v); return x; }
+};
+
+// Prepares sql (translated), binds values as :1, :2, ..., executes it and
+// answers the rows of a query, each as its columns' texts joined by '|'.
+// A failure fails the calling test, unless err is given: then it lands
+// there and the rows read so far are answered.
+std::vector<std::string> RunSql(qelsql::Session& session, const std::string& sql,
+                             const std::vector<Value>& binds = {}, qelsql::Error* err = nullptr);
+
+// The services file line of a database in the tests' cluster.
+std::string PostgresServiceLine(const std::string& dbname);
 
 // Base of the suites that run on both back ends: a fresh database per test.
 class BackendTest : public ::testing::TestWithParam<qelsql::Backend> {

@@ -36,6 +36,12 @@ int MapPgResultError(const PGresult* result, std::string* detail)
     *detail = std::string("PostgreSQL ") + (state ? state : "-----") + ": " + message;
     if (!state) return kLostContact;
     if (std::strcmp(state, "55000") == 0 && message.find("currval") != std::string::npos) return kCurrvalUndefined;
+    // The repository's width checks on raw columns are named so that they
+    // fail as a too-long text does.
+    const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+    const std::string name = constraint ? constraint : "";
+    if (std::strcmp(state, "23514") == 0 && name.size() > 5 && name.compare(name.size() - 5, 5, "_fits") == 0)
+        return kValueTooLarge;
     for (const StateCode& s : kStates)
         if (std::strcmp(state, s.sqlstate) == 0) return s.code;
     // Whole classes the table does not name.

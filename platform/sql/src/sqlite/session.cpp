@@ -38,7 +38,8 @@ sqlite3* OpenSqliteFile(const std::string& file, int flags, Error* err)
     sqlite3_free(msg);
     if (rc != SQLITE_OK) {
         std::string detail;
-        err->Set(MapSqliteError(db, rc, &detail), detail);
+        const int mapped = MapSqliteError(db, rc, &detail);
+        err->Set(mapped, detail);
         if (err->code == kServerError || err->code == kInvalidSql) err->code = kNotAvailable;
         sqlite3_close_v2(db);
         return nullptr;
@@ -72,7 +73,8 @@ std::unique_ptr<Session> SqliteSession::Logon(const ServiceEntry& entry, const L
         }
     } else if (rc != SQLITE_DONE) {
         std::string detail;
-        err->Set(MapSqliteError(db, rc, &detail), detail);
+        const int mapped = MapSqliteError(db, rc, &detail);
+        err->Set(mapped, detail);
         return nullptr;
     }
     // Unknown user and wrong password answer alike.

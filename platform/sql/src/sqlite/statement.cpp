@@ -64,7 +64,8 @@ bool SqliteStatement::Check(int rc, Error* err)
 {
     if (rc == SQLITE_OK) return true;
     std::string detail;
-    err->Set(MapSqliteError(m_session->Db(), rc, &detail), detail);
+    const int mapped = MapSqliteError(m_session->Db(), rc, &detail);
+    err->Set(mapped, detail);
     return false;
 }
 

@@ -1,0 +1,532 @@
+// The database call interface (adu.h) over qelsql sessions and statements.
+//
+// State behind the caller's areas:
+//   host area  a HostState: a mark that it is in use, the Connection while
+//              logged on, and the last logon failure's code and text (a
+//              failed logon has no Connection to keep them);
+//   Connection the qelsql session, its open cursors, its last failure;
+//   cursor     a Cursor (cursor area's `cursor`): statement, binds, defines.
+// Invariants:
+//   1. a Connection's cursors all point back to it; logoff frees their
+//      statements and detaches them before the session goes;
+//   2. a Cursor's binds and defines belong to its current statement and are
+//      dropped when another statement is parsed on it.
+#include "adu.h"
+
+#include "qelsql.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qelsql::Error;
+
+struct Cursor;
+
+struct Connection {
+    std::unique_ptr<qelsql::Session> session;
+    std::set<Cursor*> cursors;
+    int lastCode = 0;
+    std::string lastDetail;
+
+    int Fail(const Error& err)
+    {
+        lastCode = err.code;
+        lastDetail = err.detail;
+        return err.code;
+    }
+};
+
+const uint32_t kHostMark = 0x41445548;   // "ADUH"
+
+struct HostState {
+    uint32_t mark;
+    int failedCode;              // last failed logon
+    Connection* connection;
+    char failedDetail[232];
+};
+static_assert(sizeof(HostState) <= sizeof(AduHostArea), "host state must fit the host area");
+static_assert(sizeof(AduLogonArea) == 64, "the logon area is 64 bytes");
+static_assert(sizeof(AduCursorArea) == 64, "the cursor area is 64 bytes");
+
+struct BindDef {
+    bool set = false;
+    const void* data = nullptr;
+    int size = 0;
+    int type = 0;
+    const short* indicator = nullptr;
+};
+
+struct DefineDef {
+    bool set = false;
+    void* buffer = nullptr;
+    int size = 0;
+    int type = 0;
+    short* indicator = nullptr;
+    unsigned short* returnedLength = nullptr;
+    unsigned short* columnRc = nullptr;
+};
+
+struct Cursor {
+    Connection* connection = nullptr;
+    std::unique_ptr<qelsql::Statement> statement;
+    std::vector<BindDef> binds;      // [position-1]
+    std::vector<DefineDef> defines;  // [position-1]
+    bool executed = false;
+};
+
+HostState* StateOf(const AduLogonArea* lda)
+{
+    if (!lda || !lda->host) return nullptr;
+    HostState* h = reinterpret_cast<HostState*>(lda->host->opaque);
+    return h->mark == kHostMark ? h : nullptr;
+}
+
+Connection* ConnectionOf(const AduLogonArea* lda)
+{
+    HostState* h = StateOf(lda);
+    return h ? h->connection : nullptr;
+}
+
+int SetRc(AduLogonArea* lda, int rc)
+{
+    if (lda) lda->rc = static_cast<unsigned short>(rc);
+    return rc;
+}
+
+int SetRc(AduCursorArea* cda, int rc)
+{
+    cda->rc = static_cast<unsigned short>(rc);
+    return rc;
+}
+
+Cursor* CursorOf(AduCursorArea* cda) { return cda ? static_cast<Cursor*>(cda->cursor) : nullptr; }
+
+// The cursor of cda ready for a call on its statement, or a return code:
+// 1001 when it is not open, 1012 when its session logged off.
+int Usable(AduCursorArea* cda, Cursor** out)
+{
+    Cursor* c = CursorOf(cda);
+    if (!c) return qelsql::kInvalidCursor;
+    if (!c->connection) return qelsql::kNotLoggedOn;
+    *out = c;
+    return 0;
+}
+
+int CursorFail(AduCursorArea* cda, Cursor* c, const Error& err) { return SetRc(cda, c->connection->Fail(err)); }
+
+int CursorFail(AduCursorArea* cda, Cursor* c, int code, const std::string& detail)
+{
+    Error err;
+    err.Set(code, detail);
+    return CursorFail(cda, c, err);
+}
+
+// The value a bind's address holds now, bound to the statement.
+bool BindNow(qelsql::Statement& st, int n, const BindDef& b, Error* err)
+{
+    if (b.indicator && *b.indicator == -1) return st.BindNull(n, err);
+    switch (b.type) {
+    case ADU_TYPE_INTEGER: {
+        int64_t v = 0;
+        switch (b.size) {
+        case 1: v = *static_cast<const int8_t*>(b.data); break;
+        case 2: { int16_t x; std::memcpy(&x, b.data, 2); v = x; break; }
+        case 4: { int32_t x; std::memcpy(&x, b.data, 4); v = x; break; }
+        default: { int64_t x; std::memcpy(&x, b.data, 8); v = x; break; }
+        }
+        return st.BindInt(n, v, err);
+    }
+    case ADU_TYPE_FLOAT: {
+        double v;
+        if (b.size == 4) { float f; std::memcpy(&f, b.data, 4); v = f; }
+        else std::memcpy(&v, b.data, 8);
+        return st.BindDouble(n, v, err);
+    }
+    case ADU_TYPE_STRING: {
+        const char* p = static_cast<const char*>(b.data);
+        size_t len = b.size < 0 ? std::strlen(p) : strnlen(p, static_cast<size_t>(b.size));
+        return st.BindText(n, std::string(p, len), err);
+    }
+    default:
+        return st.BindRaw(n, b.data, static_cast<size_t>(b.size), err);
+    }
+}
+
+// Writes integer v into a buffer of size bytes.
+void PutInteger(void* buffer, int size, int64_t v)
+{
+    switch (size) {
+    case 1: { int8_t x = static_cast<int8_t>(v); std::memcpy(buffer, &x, 1); break; }
+    case 2: { int16_t x = static_cast<int16_t>(v); std::memcpy(buffer, &x, 2); break; }
+    case 4: { int32_t x = static_cast<int32_t>(v); std::memcpy(buffer, &x, 4); break; }
+    default: std::memcpy(buffer, &v, 8); break;
+    }
+}
+
+bool IntegerFits(double v, int size)
+{
+    const double limit = size == 1 ? 127.0 : size == 2 ? 32767.0 : size == 4 ? 2147483647.0 : 9.2e18;
+    return v >= -limit - 1 && v <= limit;
+}
+
+// Delivers column col of the current row into define d.  Answers 0, 1406
+// (the value was cut) or a failure code with err set.
+int Deliver(const qelsql::Statement& st, int col, const DefineDef& d, Error* err)
+{
+    int rc = 0;
+    unsigned short length = 0;
+    short indicator = 0;
+    const bool null = st.IsNull(col);
+    if (null) {
+        rc = ADU_COLUMN_NULL;
+        indicator = -1;
+    }
+    switch (d.type) {
+    case ADU_TYPE_INTEGER:
+    case ADU_TYPE_FLOAT: {
+        double v = 0;
+        if (!st.GetNumber(col, &v, err)) {
+            rc = err->code;
+            break;
+        }
+        if (d.type == ADU_TYPE_FLOAT) {
+            if (d.size == 4) { float f = static_cast<float>(v); std::memcpy(d.buffer, &f, 4); }
+            else std::memcpy(d.buffer, &v, 8);
+        } else if (IntegerFits(std::trunc(v), d.size)) {
+            PutInteger(d.buffer, d.size, static_cast<int64_t>(std::trunc(v)));
+        } else {
+            err->Set(qelsql::kNumberTooLarge, "the number does not fit a " + std::to_string(d.size) + "-byte integer");
+            rc = err->code;
+            break;
+        }
+        length = static_cast<unsigned short>(d.size);
+        break;
+    }
+    case ADU_TYPE_STRING: {
+        const std::string text = st.GetText(col);
+        const size_t room = static_cast<size_t>(d.size) - 1;
+        const size_t n = std::min(text.size(), room);
+        std::memcpy(d.buffer, text.data(), n);
+        static_cast<char*>(d.buffer)[n] = '\0';
+        length = static_cast<unsigned short>(std::min<size_t>(n, 65535));
+        if (text.size() > room) {
+            rc = ADU_COLUMN_TRUNCATED;
+            indicator = static_cast<short>(std::min<size_t>(text.size(), 32767));
+        }
+        break;
+    }
+    default: {
+        std::string bytes;
+        if (!st.GetRaw(col, &bytes, err)) {
+            rc = err->code;
+            break;
+        }
+        const size_t n = std::min(bytes.size(), static_cast<size_t>(d.size));
+        if (n) std::memcpy(d.buffer, bytes.data(), n);
+        length = static_cast<unsigned short>(std::min<size_t>(n, 65535));
+        if (bytes.size() > n) {
+            rc = ADU_COLUMN_TRUNCATED;
+            indicator = static_cast<short>(std::min<size_t>(bytes.size(), 32767));
+        }
+        break;
+    }
+    }
+    if (d.columnRc) *d.columnRc = static_cast<unsigned short>(rc);
+    if (d.returnedLength) *d.returnedLength = length;
+    if (d.indicator) *d.indicator = indicator;
+    return rc == ADU_COLUMN_NULL ? 0 : rc;
+}
+
+int FetchRow(AduCursorArea* cda, Cursor* c)
+{
+    qelsql::Statement& st = *c->statement;
+    if (!c->executed || !st.IsQuery()) return CursorFail(cda, c, qelsql::kFetchOutOfSequence, "fetch before execute");
+    Error err;
+    int r = st.Fetch(&err);
+    if (r < 0) return CursorFail(cda, c, err);
+    if (r == 0) return SetRc(cda, ADU_NO_DATA);
+    ++cda->rpc;
+    int result = 0;
+    for (size_t i = 0; i < c->defines.size(); ++i) {
+        const DefineDef& d = c->defines[i];
+        if (!d.set) continue;
+        Error colErr;
+        int rc = Deliver(st, static_cast<int>(i), d, &colErr);
+        if (rc == ADU_COLUMN_TRUNCATED) {
+            colErr.Set(ADU_COLUMN_TRUNCATED, "column " + std::to_string(i + 1) + " (" + st.Column(static_cast<int>(i)).name + ")");
+        }
+        // The first failure decides the fetch's answer; every column is
+        // still delivered.
+        if (rc != 0 && result == 0) {
+            result = rc;
+            c->connection->Fail(colErr);
+        }
+    }
+    return SetRc(cda, result);
+}
+
+int ExecuteStatement(AduCursorArea* cda, Cursor* c)
+{
+    qelsql::Statement& st = *c->statement;
+    Error err;
+    c->executed = false;
+    cda->rpc = 0;
+    for (size_t i = 0; i < c->binds.size(); ++i)
+        if (c->binds[i].set && !BindNow(st, static_cast<int>(i) + 1, c->binds[i], &err)) return CursorFail(cda, c, err);
+    if (!st.Execute(&err)) return CursorFail(cda, c, err);
+    c->executed = true;
+    if (!st.IsQuery()) cda->rpc = static_cast<unsigned int>(st.RowsAffected());
+    return SetRc(cda, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+int adu_logon(AduLogonArea* lda, AduHostArea* hda, const char* connect, int connect_length, const char* password,
+              int password_length, int audit)
+{
+    (void)audit;
+    if (!lda || !hda || !connect) return SetRc(lda, qelsql::kNotLoggedOn);
+    // Areas are the caller's and may hold anything before the first logon,
+    // so only a session logged on through this very logon area is known
+    // to be ours; logging on again over it ends that session first.
+    if (lda->host == hda && StateOf(lda)) adu_logoff(lda);
+    std::memset(hda, 0, sizeof *hda);
+    HostState* h = reinterpret_cast<HostState*>(hda->opaque);
+    h->mark = kHostMark;
+    lda->host = hda;
+    std::string text = connect_length < 0 ? std::string(connect) : std::string(connect, static_cast<size_t>(connect_length));
+    if (password && password_length != 0) {
+        std::string pw = password_length < 0 ? std::string(password) : std::string(password, static_cast<size_t>(password_length));
+        size_t at = text.rfind('@');
+        std::string service = at == std::string::npos ? std::string() : text.substr(at);
+        std::string user = text.substr(0, std::min(text.find('/'), at));
+        text = user + "/" + pw + service;
+    }
+    Error err;
+    std::unique_ptr<qelsql::Session> s = qelsql::Session::Logon(text, &err);
+    if (!s) {
+        h->failedCode = err.code;
+        std::snprintf(h->failedDetail, sizeof h->failedDetail, "%s", err.detail.c_str());
+        return SetRc(lda, err.code);
+    }
+    h->connection = new Connection();
+    h->connection->session = std::move(s);
+    return SetRc(lda, 0);
+}
+
+int adu_logoff(AduLogonArea* lda)
+{
+    HostState* h = StateOf(lda);
+    if (!h || !h->connection) return SetRc(lda, qelsql::kNotLoggedOn);
+    Connection* conn = h->connection;
+    for (Cursor* c : conn->cursors) {
+        c->statement.reset();
+        c->connection = nullptr;
+    }
+    delete conn;   // the session rolls back what is not committed
+    h->connection = nullptr;
+    return SetRc(lda, 0);
+}
+
+int adu_commit(AduLogonArea* lda)
+{
+    Connection* conn = ConnectionOf(lda);
+    if (!conn) return SetRc(lda, qelsql::kNotLoggedOn);
+    Error err;
+    return SetRc(lda, conn->session->Commit(&err) ? 0 : conn->Fail(err));
+}
+
+int adu_rollback(AduLogonArea* lda)
+{
+    Connection* conn = ConnectionOf(lda);
+    if (!conn) return SetRc(lda, qelsql::kNotLoggedOn);
+    Error err;
+    return SetRc(lda, conn->session->Rollback(&err) ? 0 : conn->Fail(err));
+}
+
+int adu_open_cursor(AduCursorArea* cda, AduLogonArea* lda, const char*, int, int, const char*, int)
+{
+    if (!cda) return SetRc(lda, qelsql::kInvalidCursor);
+    std::memset(cda, 0, sizeof *cda);
+    Connection* conn = ConnectionOf(lda);
+    if (!conn) {
+        SetRc(lda, qelsql::kNotLoggedOn);
+        return SetRc(cda, qelsql::kNotLoggedOn);
+    }
+    Cursor* c = new Cursor();
+    c->connection = conn;
+    conn->cursors.insert(c);
+    cda->cursor = c;
+    SetRc(lda, 0);
+    return SetRc(cda, 0);
+}
+
+int adu_close_cursor(AduCursorArea* cda)
+{
+    Cursor* c = CursorOf(cda);
+    if (!c) return cda ? SetRc(cda, qelsql::kInvalidCursor) : qelsql::kInvalidCursor;
+    if (c->connection) c->connection->cursors.erase(c);
+    delete c;
+    cda->cursor = nullptr;
+    cda->rpc = 0;
+    return SetRc(cda, 0);
+}
+
+int adu_parse(AduCursorArea* cda, const char* sql, int sql_length, int, int)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    c->statement.reset();
+    c->binds.clear();
+    c->defines.clear();
+    c->executed = false;
+    cda->rpc = 0;
+    if (!sql) return CursorFail(cda, c, qelsql::kInvalidSql, "no statement");
+    std::string text = sql_length < 0 ? std::string(sql) : std::string(sql, static_cast<size_t>(sql_length));
+    Error err;
+    c->statement = c->connection->session->Prepare(text, &err);
+    if (!c->statement) return CursorFail(cda, c, err);
+    c->binds.resize(static_cast<size_t>(c->statement->BindCount()));
+    c->defines.resize(static_cast<size_t>(c->statement->ColumnCount()));
+    return SetRc(cda, 0);
+}
+
+int adu_bind_by_number(AduCursorArea* cda, int position, const void* data, int size, int type, int,
+                       const short* indicator, const char*, int, int)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "bind before parse");
+    if (!c->statement->UsesBind(position))
+        return CursorFail(cda, c, qelsql::kBadBindPosition, "the statement has no :" + std::to_string(position));
+    const bool nullBind = indicator && *indicator == -1;
+    const bool sizeOk = (type == ADU_TYPE_INTEGER && (size == 1 || size == 2 || size == 4 || size == 8)) ||
+                        (type == ADU_TYPE_FLOAT && (size == 4 || size == 8)) ||
+                        (type == ADU_TYPE_STRING && (size > 0 || size == -1)) || (type == ADU_TYPE_RAW && size >= 0);
+    if (!sizeOk || (!data && !nullBind && size != 0))
+        return CursorFail(cda, c, qelsql::kInconsistentTypes,
+                          "bind :" + std::to_string(position) + " of type " + std::to_string(type) + " and size " +
+                              std::to_string(size));
+    BindDef& b = c->binds[static_cast<size_t>(position) - 1];
+    b.set = true;
+    b.data = data;
+    b.size = size;
+    b.type = type;
+    b.indicator = indicator;
+    return SetRc(cda, 0);
+}
+
+int adu_describe(AduCursorArea* cda, int position, int* db_size, short* db_type, char* name, int* name_length,
+                 int* display_size, short* precision, short* scale, short* null_ok)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "describe before parse");
+    if (position < 1 || position > c->statement->ColumnCount())
+        return CursorFail(cda, c, qelsql::kNoSuchSelectItem, "select-list item " + std::to_string(position));
+    const qelsql::ColumnInfo& col = c->statement->Column(position - 1);
+    if (db_size) *db_size = col.dbSize;
+    if (db_type) {
+        *db_type = col.kind == qelsql::Kind::Number ? ADU_DBTYPE_NUMBER
+                   : col.kind == qelsql::Kind::Raw  ? ADU_DBTYPE_RAW
+                                                    : ADU_DBTYPE_TEXT;
+    }
+    if (display_size) *display_size = col.displaySize;
+    if (name && name_length) {
+        int n = std::min(static_cast<int>(col.name.size()), std::max(*name_length, 0));
+        std::memcpy(name, col.name.data(), static_cast<size_t>(n));
+        *name_length = n;
+    }
+    if (precision) *precision = 0;
+    if (scale) *scale = 0;
+    if (null_ok) *null_ok = 1;
+    return SetRc(cda, 0);
+}
+
+int adu_define(AduCursorArea* cda, int position, void* buffer, int size, int type, int, short* indicator,
+               const char*, int, int, unsigned short* returned_length, unsigned short* column_rc)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "define before parse");
+    if (position < 1 || position > c->statement->ColumnCount())
+        return CursorFail(cda, c, qelsql::kNoSuchSelectItem, "select-list item " + std::to_string(position));
+    const bool sizeOk = (type == ADU_TYPE_INTEGER && (size == 1 || size == 2 || size == 4 || size == 8)) ||
+                        (type == ADU_TYPE_FLOAT && (size == 4 || size == 8)) ||
+                        (type == ADU_TYPE_STRING && size >= 1) || (type == ADU_TYPE_RAW && size >= 0);
+    if (!sizeOk || !buffer)
+        return CursorFail(cda, c, qelsql::kInconsistentTypes,
+                          "define " + std::to_string(position) + " of type " + std::to_string(type) + " and size " +
+                              std::to_string(size));
+    DefineDef& d = c->defines[static_cast<size_t>(position) - 1];
+    d.set = true;
+    d.buffer = buffer;
+    d.size = size;
+    d.type = type;
+    d.indicator = indicator;
+    d.returnedLength = returned_length;
+    d.columnRc = column_rc;
+    return SetRc(cda, 0);
+}
+
+int adu_execute(AduCursorArea* cda)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "execute before parse");
+    return ExecuteStatement(cda, c);
+}
+
+int adu_execute_fetch(AduCursorArea* cda, int rows, int, int)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "execute before parse");
+    if (rows != 1) return CursorFail(cda, c, qelsql::kFetchOutOfSequence, "one row at a time");
+    if (int rc = ExecuteStatement(cda, c)) return rc;
+    if (!c->statement->IsQuery()) return SetRc(cda, 0);
+    return FetchRow(cda, c);
+}
+
+int adu_fetch(AduCursorArea* cda)
+{
+    Cursor* c = nullptr;
+    if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
+    if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "fetch before parse");
+    return FetchRow(cda, c);
+}
+
+int adu_error_text(const AduLogonArea* lda, int rc, char* buffer, int size)
+{
+    if (!buffer || size <= 0) return 0;
+    const char* text = qelsql::CodeText(rc);
+    std::string s;
+    char code[32];
+    std::snprintf(code, sizeof code, "ADU-%05d: ", rc < 0 ? -rc : rc);
+    s = code;
+    s += text ? text : "unknown error code";
+    // The server's own words, when this code is the session's last failure.
+    std::string detail;
+    if (HostState* h = StateOf(lda)) {
+        if (h->connection && h->connection->lastCode == rc) detail = h->connection->lastDetail;
+        else if (!h->connection && h->failedCode == rc) detail = h->failedDetail;
+    }
+    if (!detail.empty()) s += " (" + detail + ")";
+    int n = static_cast<int>(std::min<size_t>(s.size(), static_cast<size_t>(size) - 1));
+    std::memcpy(buffer, s.data(), static_cast<size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+}  // extern "C"
