@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need.
 # Runs apt only when something is missing, so repeated runs are quick.
 set -euo pipefail
-pkgs=(cmake make g++ wine64 wine64-tools libwine-dev xvfb libsqlite3-dev libpq-dev
+pkgs=(cmake make g++ wine64 wine64-tools libwine-dev xvfb libsqlite3-dev libpq-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev postgresql tcl locales)
 missing=()
 for p in "${pkgs[@]}"; do

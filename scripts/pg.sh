@@ -20,6 +20,7 @@ PORT=${QEL_PG_PORT:-55432}
 ROOT=${QEL_PG_ROOT:-/tmp/qel-pg-$PORT}
 BIN=${QEL_PG_BIN:-/usr/lib/postgresql/15/bin}
 ROLE=${QEL_PG_USER:-qeltest}
+case "$ROOT" in ""|/) echo "pg.sh: QEL_PG_ROOT must name a folder of its own" >&2; exit 2;; esac
 DATA=$ROOT/data
 ENVFILE=$ROOT/connection.env
 
@@ -27,7 +28,13 @@ as_server() {
   if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
-running() { [ -f "$DATA/PG_VERSION" ] && as_server "$BIN/pg_ctl" -D "$DATA" status >/dev/null 2>&1; }
+# The server writes its process id on the first line of postmaster.pid.
+running() {
+  local pid
+  [ -f "$DATA/postmaster.pid" ] || return 1
+  pid=$(head -n 1 "$DATA/postmaster.pid" 2>/dev/null) || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
 
 make_cluster() {
   [ -x "$BIN/initdb" ] || { echo "pg.sh: no PostgreSQL server in $BIN" >&2; exit 1; }

@@ -6,8 +6,19 @@ here=$(dirname "${BASH_SOURCE[0]}")
 bash "$here/deps.sh"
 source "$here/env.sh"
 bash "$here/build.sh"
-cleanup() { "$WINESERVER" -k >/dev/null 2>&1 || true; }
+# The tests' PostgreSQL cluster (scripts/pg.sh): started when none runs,
+# stopped at exit only when started here.  Without one the PostgreSQL
+# cases skip, unless CI=true or QEL_REQUIRE_PG=1 makes them fail.
+pg_started=
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "$pg_started" ]; then bash "$here/pg.sh" stop || true; fi
+}
 trap cleanup EXIT
+if ! bash "$here/pg.sh" status; then
+  if bash "$here/pg.sh" start; then pg_started=1; else echo "test.sh: no PostgreSQL cluster" >&2; fi
+fi
+if bash "$here/pg.sh" status; then eval "$(bash "$here/pg.sh" env)"; fi
 bash "$here/wineprefix.sh"
 cd "$QEL_BUILD"
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -8,8 +8,8 @@
 #define QELDBBINDLIST_H
 
 #include "fxcoll.h"
+#include "qeldbvalue.h"
 
-class QELDbValue;
 class QELDbBind;
 
 class QELDbBindList : public CObList

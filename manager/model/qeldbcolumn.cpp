@@ -30,7 +30,7 @@ int ToInteger(double d, double dMin, double dMax)
 QELDbColumn::QELDbColumn()
     : m_nReturnCode(0), m_nNameLength(NAME_CAPACITY), m_nReturnedLength(0), m_nDbSize(0),
       m_nDisplaySize(0), m_nDbType(0), m_nIndicator(0), m_pBuffer(nullptr), m_pBufferMemory(nullptr),
-      m_nBufferBytes(0)
+      m_nBufferBytes(0), m_dNumber(0.0)
 {
     m_szName[0] = '\0';
 }
@@ -38,7 +38,7 @@ QELDbColumn::QELDbColumn()
 QELDbColumn::QELDbColumn(const QELDbValue& value)
     : QELDbValue(value), m_nReturnCode(0), m_nNameLength(NAME_CAPACITY), m_nReturnedLength(0),
       m_nDbSize(0), m_nDisplaySize(0), m_nDbType(0), m_nIndicator(0), m_pBuffer(nullptr),
-      m_pBufferMemory(nullptr), m_nBufferBytes(0)
+      m_pBufferMemory(nullptr), m_nBufferBytes(0), m_dNumber(0.0)
 {
     m_szName[0] = '\0';
 }
@@ -85,24 +85,29 @@ void QELDbColumn::AllocateBuffer()
 {
     FreeBuffer();
     if (IsInteger() || IsFloat()) {
+        static_assert(sizeof(m_dNumber) == NUMBER_BUFFER_BYTES, "numbers are fetched as doubles");
+        m_dNumber = 0.0;
         m_nBufferBytes = NUMBER_BUFFER_BYTES;
-        m_pBufferMemory = new BYTE[m_nBufferBytes]();
-        m_pBuffer = new QELDbValue(QELDB_TYPE_FLOAT, m_pBufferMemory, m_pBufferMemory, m_nBufferBytes);
+        m_pBufferMemory = reinterpret_cast<BYTE*>(&m_dNumber);
+        m_bufferValue = QELDbValue(QELDB_TYPE_FLOAT, m_pBufferMemory, m_pBufferMemory, m_nBufferBytes);
+        m_pBuffer = &m_bufferValue;
     } else if (IsString()) {
         int nChars = m_nDisplaySize > 0 ? m_nDisplaySize : m_nSize;
         if (nChars < 0)
             nChars = 0;
         m_nBufferBytes = nChars + 1;
         m_pBufferMemory = new BYTE[m_nBufferBytes]();
-        m_pBuffer = new QELDbValue(QELDB_TYPE_STRING, m_pBufferMemory, m_pBufferMemory, m_nBufferBytes);
+        m_bufferValue = QELDbValue(QELDB_TYPE_STRING, m_pBufferMemory, m_pBufferMemory, m_nBufferBytes);
+        m_pBuffer = &m_bufferValue;
     }
 }
 
 void QELDbColumn::FreeBuffer()
 {
-    delete m_pBuffer;
+    if (m_pBufferMemory != reinterpret_cast<BYTE*>(&m_dNumber))
+        delete[] m_pBufferMemory;
     m_pBuffer = nullptr;
-    delete[] m_pBufferMemory;
+    m_bufferValue = QELDbValue();
     m_pBufferMemory = nullptr;
     m_nBufferBytes = 0;
 }

@@ -73,9 +73,14 @@ private:
     int m_nDisplaySize;             // characters that show any value, from the describe call
     short m_nDbType;                // from the describe call; not used further
     short m_nIndicator;             // -1 after a fetch of NULL
-    QELDbValue* m_pBuffer;          // the fetch buffer's value, or null
-    BYTE* m_pBufferMemory;          // the fetch buffer's memory, or null
-    int m_nBufferBytes;             // bytes of m_pBufferMemory
+    // The fetch buffer: m_pBuffer is null (no buffer) or &m_bufferValue,
+    // which describes m_pBufferMemory: &m_dNumber for a number column (no
+    // allocation per column and fetch), an owned block for a text column.
+    QELDbValue* m_pBuffer;
+    QELDbValue m_bufferValue;
+    BYTE* m_pBufferMemory;
+    int m_nBufferBytes;             // bytes at m_pBufferMemory
+    double m_dNumber;               // a number column's fetch buffer
 };
 
 #endif

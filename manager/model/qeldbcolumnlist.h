@@ -14,8 +14,8 @@
 #define QELDBCOLUMNLIST_H
 
 #include "fxcoll.h"
+#include "qeldbvalue.h"
 
-class QELDbValue;
 class QELDbColumn;
 
 class QELDbColumnList : public CObList

@@ -139,7 +139,7 @@ inline constexpr char ServiceRepositoryInsert[] =
 
 // QELService::RepositoryDelete: binds :1 node name (text, lower case), :2 installation home
 // (text), :3 service name (text).
-// The WHERE condition of ServiceGetActive.
+// The WHERE condition is that of ServiceGetActive.
 inline constexpr char ServiceRepositoryDelete[] =
     "DELETE FROM qel_cli_service  WHERE  service_name = :3 AND  environment_id = (SELECT "
     "environment_id FROM qel_cli_environment WHERE ardune_home=:2 AND node_id = (SELECT "
@@ -352,27 +352,28 @@ inline constexpr char CollectionMgrGetCollectionsOfProduct[] =
     "c.environment_id AND  c.collection_id = u.collection_id AND  u.product_name=:3 AND  "
     "e.ardune_home=:2  ORDER BY collection_name ";
 
-// QELCollectionMgr::GetCollectionCount: binds :1 node name (text, lower case); columns: count
-// (integer).
+// QELCollectionMgr::GetCollectionCount by node: binds :1 node name (text, lower case); columns:
+// count (integer).
 inline constexpr char CollectionMgrCountOfNode[] =
     " SELECT COUNT(*)  FROM qel_cli_collection  WHERE node_name=:1 ";
 
-// QELCollectionMgr::GetCollectionCount: binds :1 node name (text, lower case), :2 installation
-// home (text); columns: count (integer).
+// QELCollectionMgr::GetCollectionCount by node and home: binds :1 node name (text, lower case), :2
+// installation home (text); columns: count (integer).
 inline constexpr char CollectionMgrCountOfHome[] =
     "SELECT COUNT(*) FROM qel_cli_collection WHERE environment_id = (SELECT environment_id "
     "FROM qel_cli_environment WHERE ardune_home=:2 AND node_id = (SELECT node_id FROM "
     "qel_cli_node WHERE node_name=:1))";
 
-// QELCollectionMgr::GetCollectionCount: binds :1 node name (text, lower case), :2 installation
-// home (text), :3 product (text); columns: count (integer).
+// QELCollectionMgr::GetCollectionCount by node, home and product: binds :1 node name (text, lower
+// case), :2 installation home (text), :3 product (text); columns: count (integer).
 inline constexpr char CollectionMgrCountOfProduct[] =
     " SELECT COUNT(*)  FROM qel_cli_collection c, qel_cli_usage u, qel_cli_environment e  "
     "WHERE  c.collection_id = u.collection_id AND  c.environment_id = e.environment_id AND  "
     "u.product_name=:3 AND  e.ardune_home=:2 AND  c.node_name=:1 ";
 
-// QELCollectionMgr::GetCollectionCount: binds :1 node name (text, lower case), :2 installation
-// home (text), :3 product, :4 event set (texts); columns: count (integer).
+// QELCollectionMgr::GetCollectionCount by node, home, product and event set: binds :1 node name
+// (text, lower case), :2 installation home (text), :3 product, :4 event set (texts); columns:
+// count (integer).
 // IN: every collection that uses the product with that event set has a
 // usage row, so the subquery gives one row per such collection.
 inline constexpr char CollectionMgrCountOfEventSet[] =

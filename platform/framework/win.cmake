@@ -21,7 +21,15 @@ list(APPEND FX_SOURCES
   src/fxw_bitmapbtn.cpp)
 
 list(APPEND FX_TEST_SOURCES
-  tests/win_wnd_test.cpp)
+  tests/win_wnd_test.cpp
+  tests/win_route_test.cpp
+  tests/win_dialog_test.cpp
+  tests/win_thread_test.cpp
+  tests/win_cmdui_test.cpp
+  tests/win_msgbox_test.cpp
+  tests/win_cmdline_test.cpp
+  tests/win_ctrl_test.cpp
+  tests/win_util_test.cpp)
 
 # WinMain of every framework program.  A program links this object library
 # and the framework DLL:
@@ -41,4 +49,24 @@ set(CMAKE_RC_COMPILE_OBJECT "<CMAKE_RC_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -o
 enable_language(RC)
 set_source_files_properties(tests/fxtest.rc PROPERTIES
   INCLUDE_DIRECTORIES "${CMAKE_CURRENT_SOURCE_DIR}/tests;${CMAKE_CURRENT_SOURCE_DIR}/include"
-  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_res.h;${CMAKE_CURRENT_SOURCE_DIR}/include/fxres.h")
+  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_res.h;${CMAKE_CURRENT_SOURCE_DIR}/include/fxres.h;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picu.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picd.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picf.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picx.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_strip.bmp")
+
+# The framework's headers call Win32 inline (GDI, common controls, common
+# dialogs), so every module that includes them imports those DLLs too.  The
+# framework target exists only once CMakeLists.txt has been read to its end.
+cmake_language(DEFER CALL target_link_libraries framework INTERFACE gdi32 comctl32 comdlg32)
+
+# A whole framework program started through framework_main: its exit code
+# tells whether the application's run went as the framework promises.
+qel_add_program(framework_appmain_test SOURCES tests/win_appmain_test.cpp)
+target_link_libraries(framework_appmain_test PRIVATE framework_main)
+qel_link_winelib_dll(framework_appmain_test framework)
+add_test(NAME framework_appmain_test
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:framework_appmain_test>.so -x "two words")
+set_tests_properties(framework_appmain_test PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 120)
+# The same program with other arguments must end with its failing exit code:
+# the exit code reaches the caller whatever the global objects' destructors do.
+add_test(NAME framework_appmain_exitcode_test
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:framework_appmain_test>.so other)
+set_tests_properties(framework_appmain_exitcode_test PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 120
+  WILL_FAIL TRUE)

@@ -194,7 +194,8 @@ TEST(Sessions, ConnectTextAndLogonFailure)
 
     FakeAdu::Reset();
     FakeAdu::FailCall("logon", 1017);
-    QELDbSession* pSession = reinterpret_cast<QELDbSession*>(&cases);   // anything but null
+    QELDbSession stale;
+    QELDbSession* pSession = &stale;   // anything but null
     PimoResult r = QELDb::OpenSession(&pSession, "u", "wrong", "s");
     EXPECT_TRUE(r.Failed());
     EXPECT_EQ(1, r.GetCause());
@@ -208,6 +209,19 @@ TEST(Sessions, RepositorySessionLivesFromConnectToDisconnect)
     FakeAdu::Reset();
     EXPECT_FALSE(QELDb::IsConnected());
     EXPECT_EQ(nullptr, QELDb::GetSession());
+    {
+        // Before the connect a repository statement fails instead of
+        // touching a session that is not there.
+        int a = 0;
+        QELDbColumnList columns;
+        columns.AddColumn(QELDbValue(a));
+        QELRepositoryQuery early;
+        PimoResult r = early.SelectOne(kSelect, &columns);
+        EXPECT_EQ(1, r.GetCause());
+        EXPECT_NE(-1, r.GetErrorText().Find("ADU-01012")) << r.GetErrorText().GetString();
+        EXPECT_TRUE(early.Commit().Succeeded());
+    }
+    EXPECT_TRUE(FakeAdu::Calls().empty());
     ASSERT_TRUE(QELDb::Connect("qel", "pw", "repo").Succeeded());
     EXPECT_TRUE(QELDb::IsConnected());
     EXPECT_TRUE(QELDb::Disconnect().Succeeded());

@@ -60,10 +60,10 @@ extern "C" {
 #define ADU_DBTYPE_NUMBER 2
 #define ADU_DBTYPE_RAW 23
 
-/* Where the interface keeps a session; 256 bytes that live as long as the
- * logon area that refers to them. */
+/* Where the interface keeps a session; 256 bytes (aligned for pointers)
+ * that live as long as the logon area that refers to them. */
 typedef struct AduHostArea {
-    unsigned char opaque[256];
+    unsigned long long opaque[32];
 } AduHostArea;
 
 /* One session, 64 bytes. */

@@ -54,6 +54,7 @@ struct HostState {
     char failedDetail[232];
 };
 static_assert(sizeof(HostState) <= sizeof(AduHostArea), "host state must fit the host area");
+static_assert(sizeof(AduHostArea) == 256, "the host area is 256 bytes");
 static_assert(sizeof(AduLogonArea) == 64, "the logon area is 64 bytes");
 static_assert(sizeof(AduCursorArea) == 64, "the cursor area is 64 bytes");
 

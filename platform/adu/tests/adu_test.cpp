@@ -132,7 +132,7 @@ TEST_P(AduTest, AFetchLoopEndsWith1403AndDescribeWith1007)
     Cursor empty(*session_, "SELECT id FROM items WHERE id = 99");
     ASSERT_EQ(0, adu_define(&empty.cda, 1, &id, 8, ADU_TYPE_FLOAT, -1, nullptr, nullptr, -1, -1, nullptr, nullptr));
     EXPECT_EQ(ADU_NO_DATA, adu_execute_fetch(&empty.cda, 1, 0, 0));
-    EXPECT_EQ("ADU-01403: no data found", ErrorText(&session_->lda, ADU_NO_DATA));
+    EXPECT_EQ("ADU-01403: no more rows", ErrorText(&session_->lda, ADU_NO_DATA));
 }
 
 TEST_P(AduTest, BindsAreTakenByNumberAndReadWhenTheStatementRuns)
@@ -213,7 +213,7 @@ TEST_P(AduTest, NullAndCutValuesShowInTheColumnCodes)
     EXPECT_STREQ("two", name);
     EXPECT_EQ(0, rcode[2]);
     const std::string text = ErrorText(&session_->lda, ADU_COLUMN_TRUNCATED);
-    EXPECT_EQ(0u, text.find("ADU-01406: fetched column value was truncated")) << text;
+    EXPECT_EQ(0u, text.find("ADU-01406: the fetched value was cut to fit its buffer")) << text;
     EXPECT_NE(std::string::npos, text.find("note")) << text;
     EXPECT_EQ(ADU_NO_DATA, adu_fetch(&c.cda));
 }
@@ -273,11 +273,11 @@ TEST_P(AduTest, FailuresCarryTheServersCodeAndWords)
     EXPECT_EQ(942, missing.rc);
     EXPECT_EQ(942, missing.cda.rc);
     std::string text = ErrorText(&session_->lda, missing.cda.rc);
-    EXPECT_EQ(0u, text.find("ADU-00942: table or view does not exist (")) << text;
+    EXPECT_EQ(0u, text.find("ADU-00942: no such table or view (")) << text;
     EXPECT_NE(std::string::npos, text.find("qel_cli_nosuch")) << text;
 
     // A code other than the last failure's gets the standard text alone.
-    EXPECT_EQ("ADU-01017: invalid username/password; logon denied", ErrorText(&session_->lda, 1017));
+    EXPECT_EQ("ADU-01017: logon refused: wrong user name or password", ErrorText(&session_->lda, 1017));
     EXPECT_EQ("ADU-99999: unknown error code", ErrorText(&session_->lda, 99999));
     char tiny[12];
     EXPECT_EQ(11, adu_error_text(&session_->lda, 942, tiny, sizeof tiny));
@@ -295,7 +295,7 @@ TEST_P(AduTest, FailuresCarryTheServersCodeAndWords)
     // A failed insert: the constraint's code, and the session goes on.
     Cursor dup(*session_, "INSERT INTO items (id) VALUES (1)");
     EXPECT_EQ(1, adu_execute(&dup.cda));
-    EXPECT_EQ(0u, ErrorText(&session_->lda, 1).find("ADU-00001: unique constraint violated (")) << ErrorText(&session_->lda, 1);
+    EXPECT_EQ(0u, ErrorText(&session_->lda, 1).find("ADU-00001: a row with this key exists already (")) << ErrorText(&session_->lda, 1);
     Cursor ok(*session_, "INSERT INTO items (id) VALUES (5)");
     EXPECT_EQ(0, adu_execute(&ok.cda));
     EXPECT_EQ(0, adu_commit(&session_->lda));

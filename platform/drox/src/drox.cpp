@@ -138,9 +138,10 @@ bool Create(qelsql::Session& s, const std::vector<std::string>& create, const st
 extern "C" int drox_repository_manager(int option, const char* component, const char* connect, int, int, void*)
 {
     const drox::Schema* schema = component ? drox::SchemaOf(component) : nullptr;
-    if (option != 1 || !schema || !connect)
+    if (option != 1 || !schema)
         return Report(DROX_BAD_REQUEST, "nothing to do for option " + std::to_string(option) + " and component \"" +
                                             std::string(component ? component : "") + "\"");
+    if (!connect) return Report(DROX_BAD_REQUEST, "no logon string");
     Error err;
     std::unique_ptr<qelsql::Session> s = qelsql::Session::Logon(connect, &err);
     if (!s) return Report(DROX_LOGON_FAILED, "logon refused: " + Describe(err));

@@ -3,6 +3,7 @@
 #include "fxw_state.h"
 
 #include <exception>
+#include <mutex>
 #include <stdlib.h>
 #include <string.h>
 
@@ -340,8 +341,18 @@ static int FxCoreMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
     return AfxMessageBox(lpszText, nType, nIDHelp);
 }
 
+static void FxOnProcessExit()
+{
+    g_bFxProcessEnding = true;
+}
+
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
 {
+    // Registered after the global objects were constructed, so it runs
+    // before their destructors.
+    static std::once_flag once;
+    std::call_once(once, [] { atexit(FxOnProcessExit); });
+
     if (hInstance == NULL)
         hInstance = ::GetModuleHandle(NULL);
     AfxSetInstanceHandle(hInstance);

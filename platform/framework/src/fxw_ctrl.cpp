@@ -348,7 +348,7 @@ CString CRichEditCtrl::GetSelText() const
 
 CImageList::~CImageList()
 {
-    if (m_hImageList != NULL && !m_bNoDelete)
+    if (m_hImageList != NULL && !m_bNoDelete && !g_bFxProcessEnding)
         ImageList_Destroy(Detach());
 }
 

@@ -18,7 +18,7 @@ IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 CGdiObject::~CGdiObject()
 {
-    if (!m_bNoDelete)
+    if (!m_bNoDelete && !g_bFxProcessEnding)
         DeleteObject();
 }
 
@@ -141,7 +141,7 @@ int CPalette::GetEntryCount()
 
 CDC::~CDC()
 {
-    if (m_hDC != NULL && !m_bNoDelete)
+    if (m_hDC != NULL && !m_bNoDelete && !g_bFxProcessEnding)
         ::DeleteDC(Detach());
 }
 

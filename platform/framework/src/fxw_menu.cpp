@@ -5,7 +5,7 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 CMenu::~CMenu()
 {
-    if (m_hMenu != NULL && !m_bNoDestroy)
+    if (m_hMenu != NULL && !m_bNoDestroy && !g_bFxProcessEnding)
         ::DestroyMenu(Detach());
 }
 

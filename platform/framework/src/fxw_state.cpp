@@ -7,6 +7,7 @@
 #include "fxw_state.h"
 
 CWinApp* g_pFxApp = nullptr;
+volatile bool g_bFxProcessEnding = false;
 
 static thread_local FxThreadState* t_pState = nullptr;
 

@@ -60,6 +60,13 @@ void FxInstallMessageFilter();
 // The application object (set by the CWinApp constructor).
 extern CWinApp* g_pFxApp;
 
+// Set once the process has begun to exit (an exit handler that AfxWinInit
+// registers, so it runs before the destructors of global objects).  From
+// then on the Wine server connection may be gone, and a Win32 call from a
+// destructor would end the process with exit status 0 instead of the
+// program's own: the framework's destructors skip their Win32 calls.
+extern volatile bool g_bFxProcessEnding;
+
 // Loads string resource nID; when it is missing, answers lpszDefault.
 CString FxLoadStringOr(UINT nID, LPCTSTR lpszDefault);
 

@@ -24,7 +24,7 @@ CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) : CWinThread
 
 CWinThread::~CWinThread()
 {
-    if (m_hThread != NULL)
+    if (m_hThread != NULL && !g_bFxProcessEnding)
         ::CloseHandle(m_hThread);
 }
 

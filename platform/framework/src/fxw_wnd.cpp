@@ -31,7 +31,7 @@ CWnd::CWnd(HWND hWndSpecial) : m_hWnd(hWndSpecial), m_nModalResult(0), m_nFlags(
 
 CWnd::~CWnd()
 {
-    if (m_hWnd != NULL && !IsSpecialHwnd(m_hWnd))
+    if (m_hWnd != NULL && !IsSpecialHwnd(m_hWnd) && !g_bFxProcessEnding)
     {
         // An object that dies before its window takes the window with it,
         // so nothing is left pointing at freed memory.

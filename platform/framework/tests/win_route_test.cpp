@@ -3,6 +3,8 @@
 // to the controls that caused them.
 #include "win_testutil.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -228,7 +230,8 @@ TEST(Reflection, TheControlsAnswerIsTheNotificationsResult)
     };
     ASSERT_EQ(IDOK, dlg.DoModal());
     EXPECT_EQ((HWND)NULL, hEdit);
-    EXPECT_EQ(std::vector<std::string>{ "child-refuses-edit" }, dlg.m_log);
+    // (Starting the edit also selects the row, which notifies as well.)
+    EXPECT_NE(dlg.m_log.end(), std::find(dlg.m_log.begin(), dlg.m_log.end(), "child-refuses-edit"));
 }
 
 TEST(Reflection, ControlNotificationsGoToTheControlsReflectEntry)

@@ -101,7 +101,8 @@ struct Error {
     void Clear() { code = kOk; detail.clear(); }
 };
 
-// The standard text of a code ("table or view not found"), without the code.
+// The standard text of a code ("no such table or view"), without the code;
+// null for a code that has none.
 const char* CodeText(int code);
 
 enum class Backend { Sqlite, Postgres };

@@ -50,14 +50,18 @@ protected:
         if (old) saved_ = old;
         hadOld_ = old != nullptr;
         char tmpl[] = "/tmp/qelsql-services-XXXXXX";
-        dir_ = mkdtemp(tmpl);
+        const char* made = mkdtemp(tmpl);
+        ASSERT_NE(nullptr, made);
+        dir_ = made;
         path_ = dir_ + "/services";
         setenv("QEL_SQL_SERVICES", path_.c_str(), 1);
     }
     void TearDown() override
     {
-        std::remove(path_.c_str());
-        rmdir(dir_.c_str());
+        if (!dir_.empty()) {
+            unlink(path_.c_str());
+            rmdir(dir_.c_str());
+        }
         if (hadOld_) setenv("QEL_SQL_SERVICES", saved_.c_str(), 1);
         else unsetenv("QEL_SQL_SERVICES");
     }
@@ -98,7 +102,7 @@ TEST_F(ServicesFile, LinesNameSqliteFilesAndPostgresDatabases)
 TEST_F(ServicesFile, UnknownOrMalformedServicesFailAsUnresolvedNames)
 {
     Write("nokind\n"
-          "badkind  oracle x\n"
+          "badkind  flatfile x\n"
           "nofile   sqlite\n"
           "secret   postgres host=h dbname=d password=p\n"
           "nohost   postgres dbname=d\n");

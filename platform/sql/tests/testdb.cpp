@@ -3,11 +3,11 @@
 
 #include "qelsqladmin.h"
 
+#include <dirent.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -21,23 +21,37 @@ using qelsql::Backend;
 // The process's own folder, holding its services file and SQLite files;
 // removed at exit.
 struct Workspace {
-    std::string dir;
+    std::string dir;      // empty when no folder could be made
     std::string services;
     int counter = 0;
 
     Workspace()
     {
         char tmpl[] = "/tmp/qelsql-test-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        dir = made ? made : "/tmp";
-        services = dir + "/services";
+        if (const char* made = mkdtemp(tmpl)) dir = made;
+        services = (dir.empty() ? std::string("/nonexistent") : dir) + "/services";
         std::ofstream(services) << "# services of one test process\n";
         setenv("QEL_SQL_SERVICES", services.c_str(), 1);
     }
-    ~Workspace()
+    ~Workspace() { Remove(); }
+    // Removes the folder's files and the folder, nothing else: the folder
+    // holds only plain files this process made.  (POSIX calls on purpose:
+    // libstdc++'s filesystem headers take the Windows form of paths when
+    // _WIN32 is defined, as it is in Winelib code, and its compiled library
+    // then sees a different path.)
+    void Remove()
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        if (dir.empty()) return;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name == "." || name == ".." || name.find('/') != std::string::npos) continue;
+                unlink((dir + "/" + name).c_str());
+            }
+            closedir(d);
+        }
+        rmdir(dir.c_str());
+        dir.clear();
     }
     std::string Add(const std::string& rest)
     {
@@ -52,6 +66,14 @@ Workspace& Space()
     static Workspace w;
     return w;
 }
+
+// A Winelib program ends through the Wine loader, which runs no static
+// destructors, so the folder goes when the tests are done.
+class WorkspaceCleanup : public ::testing::Environment {
+public:
+    void TearDown() override { Space().Remove(); }
+};
+::testing::Environment* const kCleanup = ::testing::AddGlobalTestEnvironment(new WorkspaceCleanup);
 
 // The cluster's connection facts: the variables, else its connection.env.
 std::map<std::string, std::string> PgFacts()
@@ -143,6 +165,10 @@ std::unique_ptr<TestDatabase> TestDatabase::Make(Backend backend, std::string* w
     Workspace& w = Space();
     std::unique_ptr<TestDatabase> db(new TestDatabase());
     db->m_backend = backend;
+    if (w.dir.empty()) {
+        *why = "no temporary folder for the test's databases";
+        return nullptr;
+    }
     if (backend == Backend::Sqlite) {
         db->m_file = w.dir + "/db" + std::to_string(w.counter + 1) + ".sqlite";
         db->m_user = "qeltest";
@@ -173,8 +199,7 @@ TestDatabase::~TestDatabase()
     std::string why;
     if (!m_dbname.empty()) PgAdmin("DROP DATABASE IF EXISTS " + m_dbname + " WITH (FORCE)", &why);
     if (!m_file.empty()) {
-        std::error_code ignored;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(m_file + suffix, ignored);
+        for (const char* suffix : {"", "-wal", "-shm"}) unlink((m_file + suffix).c_str());
     }
 }
 

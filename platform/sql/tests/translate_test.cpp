@@ -224,3 +224,40 @@ TEST(Translate, CacheTranslatesATextOncePerDatabase)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Identifier, OnlyPlainNamesPassTheCheck)
+{
+    const struct {
+        const char* text;
+        bool plain;
+        bool qualified;
+    } cases[] = {
+        {"qel_cli_node", true, true},
+        {"V$SESSION", true, true},
+        {"event#", true, true},
+        {"A1", true, true},
+        {"sys.all_users", false, true},
+        {"", false, false},
+        {"1abc", false, false},
+        {"_x", false, false},
+        {"a b", false, false},
+        {"t; DROP TABLE x", false, false},
+        {"t--", false, false},
+        {"\"quoted\"", false, false},
+        {"a.b.c", false, false},
+        {"a.", false, false},
+        {".a", false, false},
+        {"x'y", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.plain, qelsql::IsIdentifier(c.text));
+        EXPECT_EQ(c.qualified, qelsql::IsQualifiedIdentifier(c.text));
+    }
+    EXPECT_TRUE(qelsql::IsIdentifier(std::string(63, 'a')));
+    EXPECT_FALSE(qelsql::IsIdentifier(std::string(64, 'a')));
+}
+
+}  // namespace

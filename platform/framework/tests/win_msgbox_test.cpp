@@ -1,0 +1,110 @@
+// The UI test hook: scripted message-box answers, their records, the
+// answers of unscripted boxes, the framework's own boxes, and WinHelp.
+#include "win_testutil.h"
+
+TEST(MessageBoxHook, AnswersInScriptOrderAndRecordsEachBox)
+{
+    FxTestHook::Enable(TRUE);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+    FxTestHook::PushMessageBoxAnswer(IDNO);
+    FxTestHook::PushMessageBoxAnswer(IDRETRY);
+
+    EXPECT_EQ(IDNO, AfxMessageBox("First?", MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(IDRETRY, owner.MessageBox("Second", "Own caption", MB_RETRYCANCEL));
+    // AfxMessageBox with a string id shows the string.
+    EXPECT_EQ(IDOK, AfxMessageBox(IDS_PLAIN));
+    EXPECT_EQ(0u, FxTestHook::GetPendingAnswerCount());
+
+    std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_STREQ("First?", boxes[0].strText);
+    EXPECT_STREQ("Framework Tests", boxes[0].strCaption);
+    EXPECT_EQ((UINT)(MB_YESNO | MB_ICONQUESTION), boxes[0].nType);
+    EXPECT_TRUE(boxes[0].bScripted);
+    EXPECT_STREQ("Second", boxes[1].strText);
+    EXPECT_STREQ("Own caption", boxes[1].strCaption);
+    EXPECT_EQ(owner.m_hWnd, boxes[1].hWndOwner);
+    EXPECT_STREQ("Plain prompt", boxes[2].strText);
+    EXPECT_FALSE(boxes[2].bScripted);
+
+    // Turning the hook off forgets everything.
+    FxTestHook::PushMessageBoxAnswer(IDOK);
+    FxTestHook::Enable(FALSE);
+    EXPECT_EQ(0u, FxTestHook::GetPendingAnswerCount());
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+    owner.DestroyWindow();
+}
+
+TEST(MessageBoxHook, UnscriptedBoxesAnswerTheirDefaultButton)
+{
+    struct Case
+    {
+        const char* id;
+        UINT nType;
+        int nAnswer;
+    } cases[] = {
+        { "ok", MB_OK, IDOK },
+        { "ok-cancel", MB_OKCANCEL, IDOK },
+        { "ok-cancel-second", MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL },
+        { "yes-no", MB_YESNO | MB_ICONQUESTION, IDYES },
+        { "yes-no-second", MB_YESNO | MB_DEFBUTTON2, IDNO },
+        { "yes-no-cancel-third", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL },
+        { "retry-cancel", MB_RETRYCANCEL, IDRETRY },
+        { "abort-retry-ignore-second", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY },
+        // A default button past the last one falls back to the first.
+        { "ok-with-bad-default", MB_OK | MB_DEFBUTTON3, IDOK },
+    };
+    FxTestHook::Enable(TRUE);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        FxTestHook::ClearRecords();
+        EXPECT_EQ(c.nAnswer, FxShowMessageBox(NULL, "text", "caption", c.nType));
+        std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_FALSE(boxes[0].bScripted);
+        EXPECT_EQ(c.nAnswer, boxes[0].nAnswer);
+    }
+    FxTestHook::Enable(FALSE);
+}
+
+TEST(MessageBoxHook, FrameworkReportsGoThroughTheHookToo)
+{
+    FxTestHook::Enable(TRUE);
+    CFileException e(CFileException::fileNotFound, -1, "gone.dat");
+    e.ReportError(MB_ICONSTOP);
+    std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(-1, boxes[0].strText.Find("gone.dat"));
+    EXPECT_TRUE(boxes[0].nType & MB_ICONSTOP);
+    FxTestHook::Enable(FALSE);
+}
+
+TEST(WinHelpHook, RecordsTheHelpFileCommandAndData)
+{
+    FxTestHook::Enable(TRUE);
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), "top", WS_POPUP, 0, 0, 50, 50, NULL, NULL));
+    CWnd child;
+    ASSERT_TRUE(child.Create(NULL, "child", WS_VISIBLE, CRect(0, 0, 10, 10), &top, 5));
+
+    // Without a main window the application's help has no owner; a
+    // window's help belongs to its top-level window.
+    TestApp().WinHelp(0x20000 + 157, HELP_CONTEXT);
+    child.WinHelp(0, HELP_FINDER);
+    TestApp().OnHelpUsing();
+
+    std::vector<FxWinHelpRecord> calls = FxTestHook::GetWinHelpCalls();
+    ASSERT_EQ(3u, calls.size());
+    EXPECT_EQ((HWND)NULL, calls[0].hWnd);
+    EXPECT_EQ((UINT)HELP_CONTEXT, calls[0].nCmd);
+    EXPECT_EQ((DWORD_PTR)(0x20000 + 157), calls[0].dwData);
+    EXPECT_STREQ(TestApp().m_pszHelpFilePath, calls[0].strHelpFile);
+    EXPECT_NE(-1, calls[0].strHelpFile.Find(".HLP"));
+    EXPECT_EQ(top.m_hWnd, calls[1].hWnd);
+    EXPECT_EQ((UINT)HELP_FINDER, calls[1].nCmd);
+    EXPECT_EQ((UINT)HELP_HELPONHELP, calls[2].nCmd);
+    top.DestroyWindow();
+    FxTestHook::Enable(FALSE);
+}

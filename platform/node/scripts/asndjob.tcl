@@ -1,0 +1,560 @@
+# asndjob.tcl: the job script of a node.  The management console runs it
+# for every job on the node, as
+#
+#     tclsh asndjob.tcl OPERATION PARAMETER...
+#
+# with an argument vector (never through a shell), and reads what it prints
+# as the job's output.  The node tree, the environment it is given and the
+# output conventions are described in platform/node/README.md.
+#
+# Safety rules kept throughout:
+#   1. Parameter and input-file texts are data.  They are never evaluated,
+#      substituted, used as a pattern or as an option, and never echoed into
+#      the output (a text could otherwise plant the markers that the trace
+#      manager parses).
+#   2. Every file the script creates, changes or removes lies inside the
+#      node tree: names that become file names are letters, digits and
+#      underscores (a results file may add one extension), installation
+#      homes must be listed in the node's "homes" file, and paths are built
+#      by joining those checked names to the tree's directories.
+#   3. Output lines end in CR LF; a line holding only the record separator
+#      character (\x1e) hands everything printed before it to the console as
+#      one intermediate notification.
+
+fconfigure stdout -translation crlf
+
+# The node-job messages; their texts are those of the QEL message file.
+set ::Messages {
+    148 "The collection job is still running."
+    158 "The collection has completed."
+    176 "The collection was formatted (ID=%d)."
+    177 "The node formats the collected data itself."
+}
+
+# Prints message `number` as "QEL-nnnnn: text"; `value` fills a %d.
+proc Message {number {value 0}} {
+    set text [dict get $::Messages $number]
+    puts [format "QEL-%05d: %s" $number [format $text $value]]
+}
+
+# Hands the output printed so far to the console as one notification.
+proc Report {} {
+    puts "\x1e"
+    flush stdout
+}
+
+# The running marker of a collection that this job started, while it runs;
+# a start that fails half-way must not leave its collection marked running.
+set ::RunningMarker ""
+
+# Ends the job as failed with `text`, which names no parameter's text other
+# than names already checked.
+proc Fail {text} {
+    puts $text
+    if {$::RunningMarker ne ""} {
+        catch {file delete $::RunningMarker}
+    }
+    exit 1
+}
+
+proc IsName {text} {
+    return [regexp {^[A-Za-z0-9_]+$} $text]
+}
+
+proc IsFileName {text} {
+    return [regexp {^[A-Za-z0-9_]+(\.[A-Za-z0-9_]+)?$} $text]
+}
+
+proc IsNumber {text} {
+    return [regexp {^[0-9]{1,9}$} $text]
+}
+
+proc Now {} {
+    return [clock format [clock seconds] -format "%Y-%m-%d %H:%M:%S"]
+}
+
+# The lines of a file of the node tree, comments ("#") and blank lines
+# dropped, each as {line-number text}.  A missing file gives no lines.
+proc TreeLines {path} {
+    set lines {}
+    if {![file isfile $path]} {
+        return $lines
+    }
+    set f [open $path r]
+    set number 0
+    while {[gets $f line] >= 0} {
+        incr number
+        set line [string trimright $line "\r"]
+        set trimmed [string trim $line]
+        if {$trimmed eq "" || [string index $trimmed 0] eq "#"} {
+            continue
+        }
+        lappend lines [list $number $line]
+    }
+    close $f
+    return $lines
+}
+
+proc TreeError {path number} {
+    Fail "The node tree is damaged: [file tail $path] line $number does not have the expected form."
+}
+
+# The installation homes listed in ROOT/homes, in their order.  A home is a
+# node-side absolute path: "/"-separated parts of letters, digits, ".", "_"
+# and "-", none of them "." or "..".
+proc Homes {} {
+    set path "$::Root/homes"
+    set homes {}
+    foreach entry [TreeLines $path] {
+        lassign $entry number line
+        set home [string trim $line]
+        if {![regexp {^(/[A-Za-z0-9_.-]+)+$} $home]} {
+            TreeError $path $number
+        }
+        foreach part [lrange [split $home /] 1 end] {
+            if {$part eq "." || $part eq ".."} {
+                TreeError $path $number
+            }
+        }
+        lappend homes $home
+    }
+    return $homes
+}
+
+# The directory of installation home `home`, which must be one of the
+# node's homes (compared exactly).
+proc HomeDir {home} {
+    if {[lsearch -exact [Homes] $home] < 0} {
+        Fail "The installation home is not one of this node's homes."
+    }
+    return "$::Root$home"
+}
+
+# The start input file as a dictionary of its "key= value" lines; "regid"
+# and "fdf_file" lines are collected as lists.  An absent input gives an
+# empty dictionary.
+proc ReadInput {} {
+    set input [dict create fdf_file {} regid {}]
+    if {$::InputPath eq ""} {
+        return $input
+    }
+    if {![file isfile $::InputPath]} {
+        Fail "The job's input file is missing."
+    }
+    set f [open $::InputPath r]
+    while {[gets $f line] >= 0} {
+        set line [string trimright $line "\r"]
+        set at [string first "=" $line]
+        if {$at < 1} {
+            continue
+        }
+        set key [string range $line 0 [expr {$at - 1}]]
+        set value [string range $line [expr {$at + 1}] end]
+        if {[string index $value 0] eq " "} {
+            set value [string range $value 1 end]
+        }
+        if {$key eq "fdf_file" || $key eq "regid"} {
+            dict lappend input $key $value
+        } else {
+            dict set input $key $value
+        }
+    }
+    close $f
+    return $input
+}
+
+proc InputValue {input key} {
+    if {[dict exists $input $key]} {
+        return [dict get $input $key]
+    }
+    return ""
+}
+
+# The collection named by the input file, checked: {name results-file data-file}.
+proc InputCollection {input} {
+    set name [InputValue $input col_name]
+    set cdf [InputValue $input cdf_file]
+    set dat [InputValue $input dat_file]
+    if {![IsName $name]} {
+        Fail "The collection name is not a valid name (letters, digits and underscores)."
+    }
+    if {![IsFileName $cdf] || ($dat ne "" && ![IsFileName $dat])} {
+        Fail "The collection's file names are not valid file names."
+    }
+    if {$dat eq ""} {
+        set dat "$name.dat"
+    }
+    return [list $name $cdf $dat]
+}
+
+# The format destination of the input file, checked: {service user}, each
+# empty when absent.  Control characters would break the records of
+# formatted collections, so they are refused.
+proc FormatDestination {input} {
+    set service [InputValue $input service]
+    set user [InputValue $input username]
+    if {[regexp {[\x00-\x1f]} "$service$user"]} {
+        Fail "The format destination holds control characters."
+    }
+    return [list $service $user]
+}
+
+proc CollectionsDir {homeDir} {
+    set dir "$homeDir/ovlo/collections"
+    file mkdir $dir
+    return $dir
+}
+
+proc WriteFile {path text {mode w}} {
+    set f [open $path $mode]
+    fconfigure $f -translation lf
+    puts -nonewline $f $text
+    close $f
+}
+
+proc ReadFile {path} {
+    set f [open $path r]
+    set text [read $f]
+    close $f
+    return $text
+}
+
+# Draws the next formatted-collection number of the node (1, 2, ...),
+# under a lock file so that two jobs never draw the same number.
+proc NextFormatId {} {
+    set dir "$::Root/var"
+    file mkdir $dir
+    set lock "$dir/format.lock"
+    set deadline [expr {[clock milliseconds] + 10000}]
+    while {[catch {open $lock {WRONLY CREAT EXCL}} handle]} {
+        if {[clock milliseconds] > $deadline} {
+            Fail "The node's format number is locked by another job."
+        }
+        after 50
+    }
+    close $handle
+    set seq "$dir/format.seq"
+    set last 0
+    if {[file isfile $seq]} {
+        set last [string trim [ReadFile $seq]]
+        if {![IsNumber $last]} {
+            set last 0
+        }
+    }
+    set id [expr {$last + 1}]
+    WriteFile $seq "$id\n"
+    file delete $lock
+    return $id
+}
+
+# Stands in for the formatter: records the formatted collection with a new
+# number in COLLECTION.fmt and answers the number.
+proc RecordFormatted {collectionsDir name service user full} {
+    set id [NextFormatId]
+    WriteFile "$collectionsDir/$name.fmt" "$id\t$service\t$user\t$full\n" a
+    return $id
+}
+
+# ---------------------------------------------------------------------------
+# Operations
+
+# asndflis: the discovery report of every installation home.
+proc Discover {params} {
+    if {[llength $params] != 0} {
+        Fail "Discovery takes no parameters."
+    }
+    foreach home [Homes] {
+        set dir "$::Root$home"
+        puts "Ardune home: $home"
+
+        set services "$dir/ovlo/admin/services"
+        set pairs 0
+        foreach entry [TreeLines $services] {
+            lassign $entry number line
+            if {![regexp {^\s*(\S+)\s+(\S+)\s*$} $line -> name sid]} {
+                TreeError $services $number
+            }
+            puts "Service = $name SID = $sid"
+            incr pairs
+        }
+        if {$pairs == 0} {
+            puts "Service = NO_SERVICE SID = NO_SID"
+        }
+
+        set versionFile "$dir/ovlo/admin/version"
+        set version [lindex [TreeLines $versionFile] 0 1]
+        if {$version ne ""} {
+            if {![regexp {^\s*(\S+)\s*$} $version -> version]} {
+                TreeError $versionFile 1
+            }
+            puts "Trace CLI version = $version"
+        }
+
+        set catalog "$dir/ovlo/fdf/catalog"
+        foreach entry [TreeLines $catalog] {
+            lassign $entry number line
+            set fields [split $line "\t"]
+            if {[llength $fields] != 7} {
+                TreeError $catalog $number
+            }
+            lassign $fields file product facVersion facNumber vendor eventSet comment
+            foreach token [list $product $facVersion $vendor $eventSet] {
+                if {![regexp {^\S+$} $token]} {
+                    TreeError $catalog $number
+                }
+            }
+            set comment [string trim $comment]
+            if {![IsFileName $file] || ![IsNumber $facNumber] || $comment eq "" ||
+                    [regexp {[\x00-\x1f]} $comment]} {
+                TreeError $catalog $number
+            }
+            # A product is traceable only where its definition file is.
+            if {![file isfile "$dir/ovlo/fdf/$file"]} {
+                continue
+            }
+            puts "fdf_file: $file"
+            puts "fac_name: $product"
+            puts "fac_ver: $facVersion"
+            puts "fac_num: $facNumber"
+            puts "vendor: $vendor"
+            puts "class: $eventSet"
+            puts "comment: $comment"
+        }
+        puts ""
+    }
+}
+
+# asndsc HOME DURATION INTERVAL [1]: runs a collection for DURATION
+# seconds, reporting "still running" every INTERVAL seconds, until it ends
+# or a stop job asks it to stop; with the fifth parameter the node formats
+# the collected data itself afterwards.
+proc Start {params} {
+    if {[llength $params] < 3 || [llength $params] > 4} {
+        Fail "A collection start takes three or four parameters."
+    }
+    lassign $params home duration interval formatFlag
+    set homeDir [HomeDir $home]
+    if {![IsNumber $duration] || ![IsNumber $interval]} {
+        Fail "The collection's duration and interval must be whole numbers of seconds."
+    }
+    if {[llength $params] == 4 && $formatFlag ne "1"} {
+        Fail "The collection's format flag is not valid."
+    }
+    if {$interval < 1} {
+        set interval 1
+    }
+    set input [ReadInput]
+    lassign [InputCollection $input] name cdf dat
+    set fdfFiles [dict get $input fdf_file]
+    foreach file $fdfFiles {
+        if {![IsFileName $file] || ![file isfile "$homeDir/ovlo/fdf/$file"]} {
+            Fail "An event set of the collection is not installed in this home."
+        }
+    }
+    lassign [FormatDestination $input] service user
+    if {$formatFlag eq "1" && ($service eq "" || $user eq "")} {
+        Fail "The collection's format destination is missing from the job's input."
+    }
+
+    set dir [CollectionsDir $homeDir]
+    set running "$dir/$name.run"
+    set stop "$dir/$name.stop"
+    if {[catch {open $running {WRONLY CREAT EXCL}} handle]} {
+        Fail "The collection $name is already running on this node."
+    }
+    puts -nonewline $handle $::JobId
+    close $handle
+    set ::RunningMarker $running
+    file delete $stop
+
+    set header "collection= $name\njob= $::JobId\nstarted= [Now]\n"
+    foreach file $fdfFiles {
+        append header "fdf_file= $file\n"
+    }
+    WriteFile "$dir/$cdf" "${header}state= running\n"
+    WriteFile "$dir/$dat" ""
+
+    set begin [clock milliseconds]
+    set end [expr {$begin + $duration * 1000}]
+    set beat [expr {$begin + $interval * 1000}]
+    set how completed
+    while 1 {
+        if {[file exists $stop]} {
+            set how stopped
+            break
+        }
+        set now [clock milliseconds]
+        if {$now >= $end} {
+            break
+        }
+        if {$now >= $beat} {
+            Message 148
+            Report
+            set beat [expr {$beat + $interval * 1000}]
+        }
+        after 100
+    }
+    WriteFile "$dir/$cdf" "ended= [Now]\nstate= $how\n" a
+    Message 158
+    Report
+    if {$formatFlag eq "1"} {
+        Message 177
+        Report
+        set id [RecordFormatted $dir $name $service $user [InputValue $input full_format]]
+        Message 176 $id
+        Report
+    }
+    # Last, so that a stop job waiting for it sees the whole run finished.
+    file delete $stop
+    file delete $running
+    set ::RunningMarker ""
+}
+
+# asndcc HOME START-JOB-ID: asks the collection that the start job runs
+# to stop, and waits until it has finished its files.
+proc Stop {params} {
+    if {[llength $params] != 2} {
+        Fail "A collection stop takes two parameters."
+    }
+    lassign $params home startJob
+    set homeDir [HomeDir $home]
+    if {![IsNumber $startJob]} {
+        Fail "The start job's id is not a number."
+    }
+    lassign [InputCollection [ReadInput]] name
+    set dir [CollectionsDir $homeDir]
+    set running "$dir/$name.run"
+    if {![file isfile $running] || [string trim [ReadFile $running]] ne $startJob} {
+        Fail "The collection $name is not running on this node."
+    }
+    WriteFile "$dir/$name.stop" "$startJob\n"
+    set deadline [expr {[clock milliseconds] + 120000}]
+    while {[file exists $running]} {
+        if {[clock milliseconds] > $deadline} {
+            Fail "The collection $name did not stop in time."
+        }
+        after 100
+    }
+    puts "The collection $name was stopped."
+}
+
+# asndfmt HOME: formats a finished collection named by the input file.
+proc Format {params} {
+    if {[llength $params] != 1} {
+        Fail "A format takes one parameter."
+    }
+    set homeDir [HomeDir [lindex $params 0]]
+    set input [ReadInput]
+    lassign [InputCollection $input] name cdf
+    set dir [CollectionsDir $homeDir]
+    if {[file exists "$dir/$name.run"]} {
+        Fail "The collection $name is still running."
+    }
+    if {![file isfile "$dir/$cdf"]} {
+        Fail "The collection $name has no results file on this node."
+    }
+    lassign [FormatDestination $input] service user
+    if {$service eq "" || $user eq ""} {
+        Fail "The format destination is missing from the job's input."
+    }
+    set id [RecordFormatted $dir $name $service $user [InputValue $input full_format]]
+    Message 176 $id
+}
+
+# asnddcf HOME COLLECTION RESULTS-FILE: removes a collection's files.
+proc DeleteCollectionFiles {params} {
+    if {[llength $params] != 3} {
+        Fail "Deleting collection files takes three parameters."
+    }
+    lassign $params home name cdf
+    set homeDir [HomeDir $home]
+    if {![IsName $name] || ![IsFileName $cdf]} {
+        Fail "The collection or results file name is not a valid name."
+    }
+    set dir [CollectionsDir $homeDir]
+    if {[file exists "$dir/$name.run"]} {
+        Fail "The collection $name is still running."
+    }
+    set removed 0
+    foreach file [list $cdf "$name.dat"] {
+        if {[file isfile "$dir/$file"]} {
+            file delete "$dir/$file"
+            incr removed
+        }
+    }
+    puts "Collection files deleted: $removed."
+}
+
+# asnddfd HOME COLLECTION USER PASSWORD SERVICE [FORMAT-ID]: removes the
+# collection's formatted data of that user and service (only that number
+# when given).
+proc DeleteFormattedData {params} {
+    if {[llength $params] < 5 || [llength $params] > 6} {
+        Fail "Deleting formatted data takes five or six parameters."
+    }
+    lassign $params home name user password service formatId
+    set homeDir [HomeDir $home]
+    if {![IsName $name]} {
+        Fail "The collection name is not a valid name."
+    }
+    if {[llength $params] == 6 && ![IsNumber $formatId]} {
+        Fail "The formatted collection's number is not a number."
+    }
+    set dir [CollectionsDir $homeDir]
+    set records "$dir/$name.fmt"
+    set kept ""
+    set removed 0
+    if {[file isfile $records]} {
+        foreach line [split [ReadFile $records] "\n"] {
+            if {$line eq ""} {
+                continue
+            }
+            lassign [split $line "\t"] id recordService recordUser
+            if {[string equal -nocase $recordService $service] &&
+                    [string equal -nocase $recordUser $user] &&
+                    ([llength $params] == 5 || $id eq $formatId)} {
+                incr removed
+            } else {
+                append kept "$line\n"
+            }
+        }
+        if {$kept eq ""} {
+            file delete $records
+        } else {
+            WriteFile $records $kept
+        }
+    }
+    puts "Formatted data deleted: $removed."
+}
+
+# ---------------------------------------------------------------------------
+
+proc Main {} {
+    if {![info exists ::env(ASND_NODE_ROOT)] || ![file isdirectory $::env(ASND_NODE_ROOT)]} {
+        Fail "The job was started without its node tree."
+    }
+    set ::Root [file normalize $::env(ASND_NODE_ROOT)]
+    set ::JobId 0
+    if {[info exists ::env(ASND_JOB_ID)] && [IsNumber $::env(ASND_JOB_ID)]} {
+        set ::JobId $::env(ASND_JOB_ID)
+    }
+    set ::InputPath ""
+    if {[info exists ::env(ASND_INPUT)]} {
+        set ::InputPath $::env(ASND_INPUT)
+    }
+    set params [lrange $::argv 1 end]
+    switch -exact -- [lindex $::argv 0] {
+        asndflis { Discover $params }
+        asndsc { Start $params }
+        asndcc { Stop $params }
+        asndfmt { Format $params }
+        asnddcf { DeleteCollectionFiles $params }
+        asnddfd { DeleteFormattedData $params }
+        default { Fail "Unknown job operation." }
+    }
+}
+
+if {[catch Main problem]} {
+    Fail "The job script failed: $problem"
+}
+exit 0

@@ -1,0 +1,397 @@
+// The node's job script, run by tclsh as the console runs it: the
+// discovery report of a node tree, the collection operations with their
+// files and markers, and the refusal of parameters that could leave the
+// node tree or be evaluated.
+#include "nodetree.h"
+#include "msgfile.h"
+
+#include <stdio.h>
+#include <unistd.h>
+#include <windows.h>
+
+namespace {
+
+std::string Completed(const JobRun& run)
+{
+    EXPECT_TRUE(run.outcome.exited);
+    EXPECT_EQ(0, run.outcome.exitCode) << run.outcome.rest;
+    return run.outcome.rest;
+}
+
+bool Failed(const JobRun& run)
+{
+    return run.outcome.exited && run.outcome.exitCode == 1 && !run.outcome.rest.empty();
+}
+
+// "QEL-nnnnn: text\r\n" with the text of the QEL message file.
+std::string NodeMessage(unsigned long number, int value = 0)
+{
+    std::string text, why;
+    EXPECT_EQ(MsgFound, MsgFileLookup("QEL", number, text, &why)) << why;
+    char line[256];
+    char filled[200];
+    snprintf(filled, sizeof filled, text.c_str(), value);
+    snprintf(line, sizeof line, "QEL-%05lu: %s\r\n", number, filled);
+    return line;
+}
+
+std::string LastLine(const std::string& text)
+{
+    size_t end = text.find_last_not_of("\n");
+    size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+using NodeDiscovery = NodeTreeTest;
+
+TEST_F(NodeDiscovery, ReportsEveryHomeInTheFormTheParserReads)
+{
+    JobRun run = RunJob({"asndflis"});
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_EQ("Ardune home: /h1\r\n"
+              "Service = ORCL SID = orcl\r\n"
+              "Service = SALES SID = sales\r\n"
+              "Trace CLI version = 8.0.5\r\n"
+              "fdf_file: ora_all.fdf\r\n"
+              "fac_name: ORCL\r\n"
+              "fac_ver: 8.0\r\n"
+              "fac_num: 5\r\n"
+              "vendor: 1\r\n"
+              "class: ALL\r\n"
+              "comment: All database events\r\n"
+              "fdf_file: ora_io.fdf\r\n"
+              "fac_name: ORCL\r\n"
+              "fac_ver: 8.0\r\n"
+              "fac_num: 5\r\n"
+              "vendor: 1\r\n"
+              "class: IO\r\n"
+              "comment: Input and output\r\n"
+              "\r\n"
+              "Ardune home: /opt/h2\r\n"
+              "Service = NO_SERVICE SID = NO_SID\r\n"
+              "\r\n",
+              Completed(run));
+}
+
+TEST_F(NodeDiscovery, DamagedTreeFailsNamingFileAndLine)
+{
+    struct Case {
+        const char* id;
+        const char* file;
+        const char* content;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"home-climbing-out", "/homes", "/h1\n/h1/../../etc\n", "homes line 2"},
+        {"home-relative", "/homes", "h1\n", "homes line 1"},
+        {"service-without-sid", "/h1/ovlo/admin/services", "ORCL orcl\nSALES\n", "services line 2"},
+        {"catalog-six-fields", "/h1/ovlo/fdf/catalog", "ora_all.fdf\tORCL\t8.0\t5\t1\tALL\n",
+         "catalog line 1"},
+        {"catalog-number-not-digits", "/h1/ovlo/fdf/catalog",
+         "ora_all.fdf\tORCL\t8.0\tfive\t1\tALL\tx\n", "catalog line 1"},
+        {"catalog-file-outside", "/h1/ovlo/fdf/catalog",
+         "../../x.fdf\tORCL\t8.0\t5\t1\tALL\tx\n", "catalog line 1"},
+        {"catalog-blank-in-token", "/h1/ovlo/fdf/catalog",
+         "ora_all.fdf\tOR CL\t8.0\t5\t1\tALL\tx\n", "catalog line 1"},
+        {"catalog-empty-description", "/h1/ovlo/fdf/catalog",
+         "ora_all.fdf\tORCL\t8.0\t5\t1\tALL\t  \n", "catalog line 1"},
+        {"version-two-tokens", "/h1/ovlo/admin/version", "8.0 beta\n", "version line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::string path = Root() + c.file;
+        std::string saved = ReadTextFile(path);
+        WriteTextFile(path, c.content);
+        JobRun run = RunJob({"asndflis"});
+        EXPECT_TRUE(Failed(run));
+        EXPECT_NE(std::string::npos, LastLine(run.outcome.rest).find(c.named)) << run.outcome.rest;
+        WriteTextFile(path, saved);
+    }
+}
+
+TEST_F(NodeDiscovery, TakesNoParameters)
+{
+    EXPECT_TRUE(Failed(RunJob({"asndflis", "extra"})));
+}
+
+using NodeCollection = NodeTreeTest;
+
+TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
+{
+    const std::string format = "full_format= 1\r\nusername= scott\r\npassword= tiger\r\n"
+                               "service= ORCL\r\ncommit_after= 100\r\n";
+    struct Case {
+        const char* id;
+        std::vector<std::string> params;
+        std::string input;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"completes", {"asndsc", "/h1", "1", "1"}, Input("c1", "fdf_file= ora_all.fdf\r\n"),
+         {NodeMessage(158)}},
+        {"still-running-each-interval", {"asndsc", "/h1", "2", "1"}, Input("c2"),
+         {NodeMessage(148), NodeMessage(158)}},
+        {"formats-itself", {"asndsc", "/h1", "0", "0", "1"},
+         Input("c3", "fdf_file= ora_all.fdf\r\nfdf_file= ora_io.fdf\r\nregid= 1 1 0 0 5 orcl\r\n" + format),
+         {NodeMessage(158), NodeMessage(177), NodeMessage(176, 1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        JobRun run = RunJob(c.params, c.input, 77);
+        EXPECT_EQ("", Completed(run));
+        EXPECT_EQ(c.reports, run.reports);
+        const std::string name = c.input.substr(10, 2);
+        std::string cdf = ReadTextFile(Collections() + "/" + name + ".cdf");
+        EXPECT_EQ(0u, cdf.find("collection= " + name + "\njob= 77\nstarted= ")) << cdf;
+        EXPECT_EQ("state= completed", LastLine(cdf));
+        EXPECT_TRUE(FileExists(Collections() + "/" + name + ".dat"));
+        EXPECT_FALSE(FileExists(Collections() + "/" + name + ".run"));
+    }
+    std::string cdf = ReadTextFile(Collections() + "/c3.cdf");
+    EXPECT_NE(std::string::npos, cdf.find("fdf_file= ora_all.fdf\nfdf_file= ora_io.fdf\n"));
+    EXPECT_EQ("1\tORCL\tscott\t1\n", ReadTextFile(Collections() + "/c3.fmt"));
+    EXPECT_EQ(std::string::npos, cdf.find("tiger"));
+}
+
+TEST_F(NodeCollection, StartIsRefusedWhenItCannotRun)
+{
+    WriteTextFile(Collections() + "/busy.run", "5");
+    struct Case {
+        const char* id;
+        std::vector<std::string> params;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"already-running", {"asndsc", "/h1", "1", "1"}, Input("busy")},
+        {"event-set-not-installed", {"asndsc", "/h1", "1", "1"},
+         Input("c1", "fdf_file= missing.fdf\r\n")},
+        {"format-without-destination", {"asndsc", "/h1", "1", "1", "1"}, Input("c1")},
+        {"no-input-file", {"asndsc", "/h1", "1", "1"}, ""},
+        {"duration-not-a-number", {"asndsc", "/h1", "1e3", "1"}, Input("c1")},
+        {"negative-interval", {"asndsc", "/h1", "1", "-1"}, Input("c1")},
+        {"format-flag-not-1", {"asndsc", "/h1", "1", "1", "yes"}, Input("c1")},
+        {"too-few-parameters", {"asndsc", "/h1", "1"}, Input("c1")},
+        {"home-of-another-node", {"asndsc", "/h3", "1", "1"}, Input("c1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        JobRun run = RunJob(c.params, c.input);
+        EXPECT_TRUE(Failed(run)) << run.outcome.rest;
+        EXPECT_FALSE(FileExists(Collections() + "/c1.cdf"));
+        EXPECT_FALSE(FileExists(Collections() + "/c1.run"));
+    }
+    EXPECT_TRUE(FileExists(Collections() + "/busy.run")) << "a running collection keeps its marker";
+}
+
+struct StartThread {
+    NodeJobProcess process;
+    HANDLE firstReport = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    JobRun run;
+
+    static DWORD WINAPI Main(void* p)
+    {
+        StartThread* self = (StartThread*)p;
+        self->run.outcome = self->process.Wait([self](const std::string& piece) {
+            self->run.reports.push_back(piece);
+            SetEvent(self->firstReport);
+        });
+        return 0;
+    }
+};
+
+TEST_F(NodeCollection, StopEndsTheRunningCollection)
+{
+    StartThread start;
+    std::string error;
+    ASSERT_TRUE(start.process.Start(Command({"asndsc", "/h1", "600", "1"}, Input("long"), 31), &error))
+        << error;
+    HANDLE thread = CreateThread(nullptr, 0, StartThread::Main, &start, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(start.firstReport, 20000));
+    EXPECT_EQ("31", ReadTextFile(Collections() + "/long.run"));
+
+    EXPECT_TRUE(Failed(RunJob({"asndcc", "/h1", "32"}, Input("long"))))
+        << "another start job's id does not stop it";
+    EXPECT_TRUE(Failed(RunJob({"asnddcf", "/h1", "long", "long.cdf"})))
+        << "the files of a running collection stay";
+
+    JobRun stop = RunJob({"asndcc", "/h1", "31"}, Input("long"));
+    EXPECT_EQ("The collection long was stopped.\r\n", Completed(stop));
+    // The stop job waits until the start job has finished its files.
+    EXPECT_FALSE(FileExists(Collections() + "/long.run"));
+    EXPECT_EQ("state= stopped", LastLine(ReadTextFile(Collections() + "/long.cdf")));
+
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 20000));
+    CloseHandle(thread);
+    CloseHandle(start.firstReport);
+    EXPECT_TRUE(start.run.outcome.exited);
+    EXPECT_EQ(0, start.run.outcome.exitCode);
+    ASSERT_FALSE(start.run.reports.empty());
+    EXPECT_EQ(NodeMessage(148), start.run.reports.front());
+    EXPECT_EQ(NodeMessage(158), start.run.reports.back());
+    EXPECT_FALSE(FileExists(Collections() + "/long.stop"));
+
+    EXPECT_TRUE(Failed(RunJob({"asndcc", "/h1", "31"}, Input("long"))))
+        << "a collection that no longer runs cannot be stopped";
+}
+
+TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
+{
+    Completed(RunJob({"asndsc", "/h1", "0", "1"}, Input("c1")));
+    const std::string dest = "full_format= 0\r\nusername= scott\r\npassword= tiger\r\nservice= ORCL\r\n";
+    EXPECT_EQ(NodeMessage(176, 1), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
+    EXPECT_EQ(NodeMessage(176, 2), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
+    EXPECT_EQ("1\tORCL\tscott\t0\n2\tORCL\tscott\t0\n", ReadTextFile(Collections() + "/c1.fmt"));
+
+    WriteTextFile(Collections() + "/c2.cdf", "x");
+    WriteTextFile(Collections() + "/c2.run", "9");
+    struct Case {
+        const char* id;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"no-results-file", Input("c9", dest)},
+        {"still-running", Input("c2", dest)},
+        {"no-destination", Input("c1")},
+        {"control-character-in-user", Input("c1", "username= a\tb\r\nservice= ORCL\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(Failed(RunJob({"asndfmt", "/h1"}, c.input)));
+    }
+    EXPECT_EQ(NodeMessage(176, 3), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))))
+        << "refused formats draw no number";
+}
+
+TEST_F(NodeCollection, DeleteCollectionFilesRemovesWhatItNames)
+{
+    Completed(RunJob({"asndsc", "/h1", "0", "1"}, Input("c1")));
+    WriteTextFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
+    EXPECT_EQ("Collection files deleted: 2.\r\n",
+              Completed(RunJob({"asnddcf", "/h1", "c1", "c1.cdf"})));
+    EXPECT_FALSE(FileExists(Collections() + "/c1.cdf"));
+    EXPECT_FALSE(FileExists(Collections() + "/c1.dat"));
+    EXPECT_TRUE(FileExists(Collections() + "/c1.fmt")) << "formatted data is not a collection file";
+    EXPECT_EQ("Collection files deleted: 0.\r\n",
+              Completed(RunJob({"asnddcf", "/h1", "c1", "c1.cdf"})));
+}
+
+TEST_F(NodeCollection, DeleteFormattedDataRemovesTheMatchingCopies)
+{
+    WriteTextFile(Collections() + "/c1.fmt",
+                  "1\tORCL\tscott\t1\n2\tORCL\tscott\t0\n3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n");
+    EXPECT_EQ("Formatted data deleted: 1.\r\n",
+              Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "tiger", "ORCL", "2"})));
+    EXPECT_EQ("1\tORCL\tscott\t1\n3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n",
+              ReadTextFile(Collections() + "/c1.fmt"));
+    EXPECT_EQ("Formatted data deleted: 1.\r\n",
+              Completed(RunJob({"asnddfd", "/h1", "c1", "SCOTT", "tiger", "orcl"})))
+        << "user and service compare without regard to case";
+    EXPECT_EQ("3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n", ReadTextFile(Collections() + "/c1.fmt"));
+    Completed(RunJob({"asnddfd", "/h1", "c1", "sys", "x", "ORCL"}));
+    Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "x", "SALES"}));
+    EXPECT_FALSE(FileExists(Collections() + "/c1.fmt")) << "no copy left, no records file";
+    EXPECT_EQ("Formatted data deleted: 0.\r\n",
+              Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "x", "ORCL"})));
+}
+
+// Values that must never become a path, an option or code.
+const char* const kHostile[] = {"..",
+                                "../c1",
+                                "a/b",
+                                "a\\b",
+                                "[exec touch canary]",
+                                "[exec touch $env(ASND_NODE_ROOT)/canary]",
+                                "$env(HOME)",
+                                "{a}",
+                                "a}",
+                                "a b",
+                                "",
+                                "c1;rm",
+                                "-force",
+                                "QEL-00158"};
+
+class NodeRefusal : public NodeTreeTest {
+protected:
+    void SetUp() override
+    {
+        NodeTreeTest::SetUp();
+        char cwd[4096];
+        ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+        m_canaries = {std::string(cwd) + "/canary", Root() + "/canary"};
+        WriteTextFile(Collections() + "/c1.cdf", "x");
+        WriteTextFile(Collections() + "/c1.dat", "x");
+        WriteTextFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
+    }
+
+    // The run was refused, left the tree as it was, evaluated nothing and
+    // did not echo the value.
+    void ExpectRefused(const JobRun& run, const std::string& value,
+                       const std::vector<std::string>& before)
+    {
+        EXPECT_TRUE(Failed(run)) << run.outcome.rest;
+        EXPECT_EQ(before, ListFiles(Root()));
+        for (const std::string& canary : m_canaries)
+            EXPECT_FALSE(FileExists(canary)) << canary;
+        if (value.size() >= 3) {
+            EXPECT_EQ(std::string::npos, run.outcome.rest.find(value)) << run.outcome.rest;
+        }
+    }
+
+    std::vector<std::string> m_canaries;
+};
+
+TEST_F(NodeRefusal, HostileParametersAreRefusedWithoutEvaluation)
+{
+    const std::vector<std::string> before = ListFiles(Root());
+    for (const char* hostile : kHostile) {
+        const std::string v = hostile;
+        struct Case {
+            const char* id;
+            std::vector<std::string> params;
+            std::string input;
+        };
+        const Case cases[] = {
+            {"operation", {v}, ""},
+            {"start-home", {"asndsc", v, "1", "1"}, Input("c5")},
+            {"start-duration", {"asndsc", "/h1", v, "1"}, Input("c5")},
+            {"start-collection", {"asndsc", "/h1", "1", "1"},
+             "col_name= " + v + "\r\ncdf_file= c5.cdf\r\n"},
+            {"start-results-file", {"asndsc", "/h1", "1", "1"},
+             "col_name= c5\r\ncdf_file= " + v + "\r\n"},
+            {"start-data-file", {"asndsc", "/h1", "1", "1"},
+             "col_name= c5\r\ncdf_file= c5.cdf\r\ndat_file= " + v + "\r\n"},
+            {"start-event-set", {"asndsc", "/h1", "1", "1"}, Input("c5", "fdf_file= " + v + "\r\n")},
+            {"stop-job-id", {"asndcc", "/h1", v}, Input("c1")},
+            {"format-collection", {"asndfmt", "/h1"},
+             "col_name= " + v + "\r\ncdf_file= c1.cdf\r\nservice= ORCL\r\nusername= scott\r\n"},
+            {"delete-files-collection", {"asnddcf", "/h1", v, "c1.cdf"}, ""},
+            {"delete-files-results", {"asnddcf", "/h1", "c1", v}, ""},
+            {"delete-formatted-collection", {"asnddfd", "/h1", v, "scott", "x", "ORCL"}, ""},
+            {"delete-formatted-number", {"asnddfd", "/h1", "c1", "scott", "x", "ORCL", v}, ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + " <" + v + ">");
+            // An empty data file name means "NAME.dat", a valid choice.
+            if (v.empty() && std::string(c.id) == "start-data-file")
+                continue;
+            ExpectRefused(RunJob(c.params, c.input), v, before);
+        }
+    }
+}
+
+TEST_F(NodeRefusal, ValuesThatAreNoNamesStayPlainText)
+{
+    // The password and the user of a delete are only compared, never
+    // evaluated, so any text is acceptable there.
+    const std::vector<std::string> before = ListFiles(Root());
+    for (const char* hostile : kHostile) {
+        SCOPED_TRACE(hostile);
+        JobRun run = RunJob({"asnddfd", "/h1", "c1", hostile, hostile, "NOSUCH"});
+        EXPECT_EQ("Formatted data deleted: 0.\r\n", Completed(run));
+        EXPECT_EQ(before, ListFiles(Root()));
+        for (const std::string& canary : m_canaries)
+            EXPECT_FALSE(FileExists(canary)) << canary;
+    }
+}
+
+}  // namespace

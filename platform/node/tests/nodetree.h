@@ -1,0 +1,70 @@
+// Test support of the node side: temporary directories, small files, and a
+// fixture holding a small node tree with the job script in place, whose
+// jobs run exactly as the console runs them (nodejob.h).
+#ifndef NODETREE_H
+#define NODETREE_H
+
+#include "qelgtest.h"
+#include "nodejob.h"
+
+#include <string>
+#include <vector>
+
+// A fresh directory under /tmp, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Writes `text` to `path`, making its directories first.
+void WriteTextFile(const std::string& path, const std::string& text);
+std::string ReadTextFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Every file under `root`, as paths relative to it, sorted.
+std::vector<std::string> ListFiles(const std::string& root);
+
+// The job script of the source tree.
+std::string JobScriptSource();
+
+// One finished run: the pieces handed on by report lines and how it ended.
+struct JobRun {
+    bool started = false;
+    std::string startError;
+    std::vector<std::string> reports;
+    NodeJobOutcome outcome;
+};
+
+JobRun RunCommand(const NodeJobCommand& command);
+
+// A node "testnode" with two homes:
+//   /h1      services ORCL/orcl and SALES/sales, version 8.0.5, event sets
+//            ora_all.fdf and ora_io.fdf (and a catalogue line whose file is
+//            missing);
+//   /opt/h2  nothing installed but the job script.
+class NodeTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    std::string Root() const { return m_dir.Path(); }
+    std::string Collections() const { return Root() + "/h1/ovlo/collections"; }
+    // Runs the node's script with `params`; `input`, when not empty, is
+    // written as the job's start input file.  `jobId` is the job's id.
+    JobRun RunJob(const std::vector<std::string>& params, const std::string& input = "",
+                  unsigned long jobId = 1);
+    // The command RunJob runs (its input file is left in place).
+    NodeJobCommand Command(const std::vector<std::string>& params, const std::string& input,
+                           unsigned long jobId);
+    // A start input file for collection `name` (results file NAME.cdf).
+    static std::string Input(const std::string& name, const std::string& extra = "");
+
+private:
+    TempDir m_dir;
+    int m_inputs = 0;
+};
+
+#endif
