@@ -2,7 +2,7 @@
 # The run command: installs what is missing, builds, and starts the newest
 # runnable piece of the system under Wine.
 set -euo pipefail
-here=$(dirname "${BASH_SOURCE[0]}")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$here/deps.sh"
 source "$here/env.sh"
 bash "$here/build.sh"

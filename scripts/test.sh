@@ -2,7 +2,7 @@
 # The test command: installs what is missing, builds everything, and runs
 # every test under Wine through CTest.
 set -euo pipefail
-here=$(dirname "${BASH_SOURCE[0]}")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$here/deps.sh"
 source "$here/env.sh"
 bash "$here/build.sh"

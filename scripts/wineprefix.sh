@@ -10,10 +10,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE64" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
 fi
-"$WINESERVER" -p >/dev/null 2>&1 </dev/null || true
 if [ -n "${DISPLAY:-}" ]; then driver="x11"; else driver="null"; fi
 "$WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f >/dev/null 2>&1
 shopt -s nullglob
 for f in "$QEL_ROOT"/scripts/registry/*.reg; do
   "$WINE64" regedit /S "Z:${f//\//\\}" >/dev/null 2>&1
 done
+# The desktop process reads the graphics driver when it starts: stop the
+# server (and with it the desktop) so the next program starts afresh with the
+# driver chosen above, then keep one server running for the tests.
+"$WINESERVER" -k >/dev/null 2>&1 || true
+"$WINESERVER" -w >/dev/null 2>&1 || true
+"$WINESERVER" -p >/dev/null 2>&1 </dev/null || true

@@ -47,9 +47,12 @@ add_library(framework_main OBJECT src/fxw_winmain.cpp)
 # header through the include path.
 set(CMAKE_RC_COMPILE_OBJECT "<CMAKE_RC_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> <SOURCE>")
 enable_language(RC)
+set(FX_TEST_RC_DEPENDS tests/fxtest_res.h include/fxres.h tests/fxtest_picu.bmp tests/fxtest_picd.bmp
+  tests/fxtest_picf.bmp tests/fxtest_picx.bmp tests/fxtest_strip.bmp)
+list(TRANSFORM FX_TEST_RC_DEPENDS PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
 set_source_files_properties(tests/fxtest.rc PROPERTIES
   INCLUDE_DIRECTORIES "${CMAKE_CURRENT_SOURCE_DIR}/tests;${CMAKE_CURRENT_SOURCE_DIR}/include"
-  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_res.h;${CMAKE_CURRENT_SOURCE_DIR}/include/fxres.h;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picu.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picd.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picf.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_picx.bmp;${CMAKE_CURRENT_SOURCE_DIR}/tests/fxtest_strip.bmp")
+  OBJECT_DEPENDS "${FX_TEST_RC_DEPENDS}")
 
 # The framework's headers call Win32 inline (GDI, common controls, common
 # dialogs), so every module that includes them imports those DLLs too.  The

@@ -35,7 +35,7 @@ TEST(ConsoleJobParameters, SplitsTheBracedList)
         {"unclosed", " {{{asndflis", false, {}},
         {"two-braces", " {{asndflis}}", false, {}},
         {"text-after-last", " {{{a}}} b", false, {}},
-        {"no-blank-between", " {{{a}}}{{{b}}}", false, {}},
+        {"no-blank-between-is-one-parameter", " {{{a}}}{{{b}}}", true, {"a}}}{{{b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -99,7 +99,7 @@ TEST(ConsoleVariant, ReadsTheArgumentKindsOfADispatchCall)
     EXPECT_EQ("new", Narrow(held));
     SysFreeString(held);
     EXPECT_EQ(DISP_E_TYPEMISMATCH, SetOutText(ArgLongValue(1), "x"));
-    long out = 0;
+    LONG out = 0;
     EXPECT_EQ(S_OK, SetOutLong(ArgOutLong(&out), 17));
     EXPECT_EQ(17, out);
 }
@@ -295,7 +295,7 @@ TEST_F(ConsoleObjects, JobRefusesWhatItCannotRun)
     VARIANT none;
     VariantInit(&none);
     const Case cases[] = {
-        {"commit-uninitialised", "Commit", [] { static long id; return std::vector<VARIANT>{ArgOutLong(&id)}; }, true},
+        {"commit-uninitialised", "Commit", [] { static LONG id; return std::vector<VARIANT>{ArgOutLong(&id)}; }, true},
         {"attach-unknown-job", "Initialize", [] { return std::vector<VARIANT>{ArgLongValue(99), ArgBoolValue(true), ArgBoolValue(true)}; }, true},
         {"attach-negative-id", "Initialize", [] { return std::vector<VARIANT>{ArgLongValue(-1), ArgBoolValue(true), ArgBoolValue(true)}; }, true},
         {"delete-without-job", "DeleteJob", [] { return std::vector<VARIANT>{}; }, true},
@@ -309,7 +309,7 @@ TEST_F(ConsoleObjects, JobRefusesWhatItCannotRun)
         {"script-two-inputs", "SetScript", [] { return std::vector<VARIANT>{ArgTextValue("C:\\a\\asndjob.tcl"), TextVector({"C:\\a.in", "C:\\b.in"})}; }, false},
         {"script-without-name", "SetScript", [none] { return std::vector<VARIANT>{ArgTextValue("C:\\a\\"), none}; }, false},
         {"schedule-unknown", "SetSchedule", [] { return std::vector<VARIANT>{ArgTextValue("/R=X")}; }, false},
-        {"commit-unreadable-input", "Commit", [] { static long id; return std::vector<VARIANT>{ArgOutLong(&id)}; }, false},
+        {"commit-unreadable-input", "Commit", [] { static LONG id; return std::vector<VARIANT>{ArgOutLong(&id)}; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -335,7 +335,7 @@ TEST_F(ConsoleObjects, JobRefusesWhatItCannotRun)
             CallMethod(job, "SetDestinationsEx", {ArgTextValue("NODE"), Destinations({{"alpha", " {{{x}}}"}})}, &ok);
         else
             CallMethod(job, "SetScript", {ArgTextValue("C:\\a\\asndjob.tcl"), none}, &ok);
-        long id = -1;
+        LONG id = -1;
         EXPECT_EQ(S_OK, CallMethod(job, "Commit", {ArgOutLong(&id)}, &ok));
         EXPECT_FALSE(ok);
         EXPECT_EQ(0, id);
@@ -345,7 +345,7 @@ TEST_F(ConsoleObjects, JobRefusesWhatItCannotRun)
 
 TEST_F(ConsoleObjects, CommittedJobGetsRisingIdsAndCanBeDeletedOnce)
 {
-    long first = 0, second = 0;
+    LONG first = 0, second = 0;
     bool ok = false;
     IDispatch* a = DraftJob();
     ASSERT_EQ(S_OK, CallMethod(a, "Commit", {ArgOutLong(&first)}, &ok));

@@ -56,11 +56,11 @@ VARIANT ArgOutText(BSTR* place)
     return v;
 }
 
-VARIANT ArgOutLong(long* place)
+VARIANT ArgOutLong(LONG* place)
 {
     VARIANT v;
     V_VT(&v) = VT_BYREF | VT_I4;
-    V_I4REF(&v) = (LONG*)place;
+    V_I4REF(&v) = place;
     return v;
 }
 

@@ -21,7 +21,7 @@ VARIANT ArgTextValue(const char* text);          // null: a null BSTR ("no text"
 VARIANT ArgLongValue(long value);
 VARIANT ArgBoolValue(bool value);
 VARIANT ArgOutText(BSTR* place);
-VARIANT ArgOutLong(long* place);
+VARIANT ArgOutLong(LONG* place);
 VARIANT ArgVariantRef(VARIANT* place);
 
 // A 2 x n array of (node, parameter text) pairs, elements VT_BSTR or
@@ -62,6 +62,7 @@ struct Received {
 class Receiver : public IDispatch {
 public:
     Receiver() = default;
+    virtual ~Receiver() = default;
     HRESULT WINAPI QueryInterface(REFIID iid, void** out) override;
     ULONG WINAPI AddRef() override;
     ULONG WINAPI Release() override;

@@ -99,6 +99,12 @@ protected:
 
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT HandleSetFont(WPARAM wParam, LPARAM lParam);
+    // Help for the dialog (F1, the Help button through the application):
+    // the context lParam, or 0x20000 plus the dialog's help id when lParam
+    // is 0, goes to the application's WinHelp.  FALSE when there is none.
+    afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // Shift+F1 help mode: the dialog's help context, or 0.
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
 
     HWND m_hWndTop;           // top-level window disabled for the modal run
 

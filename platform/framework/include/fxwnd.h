@@ -74,6 +74,21 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // throws and finishes WM_NCDESTROY.
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
+// One window.
+//
+// Invariants:
+// 1. A permanent object: m_hWnd is in the creating thread's permanent map,
+//    mapped to this object, from binding until WM_NCDESTROY; a temporary
+//    object (FromHandle) is in that thread's temporary map instead; an
+//    unbound object has m_hWnd null.
+// 2. m_pfnSuper is the procedure the window had before the framework took
+//    it over (null for windows created with the framework's procedure in
+//    place); DefWindowProc calls it.
+// 3. WF_CONTINUEMODAL is set only while RunModalLoop should go on.
+//
+// States: unbound -> CreateEx / SubclassWindow / Attach -> bound ->
+// WM_NCDESTROY (FinishNcDestroy: unsubclass, unbind) -> PostNcDestroy
+// (the object may delete itself there).
 class CWnd : public CCmdTarget
 {
     DECLARE_DYNCREATE(CWnd)

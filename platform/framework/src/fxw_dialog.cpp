@@ -16,6 +16,8 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
     ON_MESSAGE(WM_SETFONT, HandleSetFont)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 // The dialog procedure of every framework dialog: the window procedure is
@@ -214,6 +216,22 @@ BOOL CDialog::OnInitDialog()
         return FALSE;
     }
     return TRUE;
+}
+
+LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM lParam)
+{
+    if (lParam == 0 && m_nIDHelp != 0)
+        lParam = HID_BASE_RESOURCE + m_nIDHelp;
+    if (lParam == 0)
+        return FALSE;
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->WinHelp((DWORD_PTR)lParam, HELP_CONTEXT);
+    return TRUE;
+}
+
+LRESULT CDialog::OnHelpHitTest(WPARAM, LPARAM)
+{
+    return m_nIDHelp != 0 ? HID_BASE_RESOURCE + m_nIDHelp : 0;
 }
 
 void CDialog::OnSetFont(CFont*)

@@ -108,3 +108,35 @@ TEST(WinHelpHook, RecordsTheHelpFileCommandAndData)
     top.DestroyWindow();
     FxTestHook::Enable(FALSE);
 }
+
+TEST(WinHelpHook, ADialogsHelpIsItsTemplatesContextUnlessOneIsGiven)
+{
+    struct Case
+    {
+        const char* id;
+        LPARAM lParam;
+        DWORD_PTR dwData;
+    } cases[] = {
+        { "template-context", 0, 0x20000 + IDD_ROUTE },
+        { "given-context", 0x10000 + ID_TEST_ALPHA, 0x10000 + ID_TEST_ALPHA },
+    };
+    FxTestHook::Enable(TRUE);
+    CDialog dlg(IDD_ROUTE);
+    ASSERT_TRUE(dlg.Create(IDD_ROUTE));
+    EXPECT_EQ((LRESULT)(0x20000 + IDD_ROUTE), dlg.SendMessage(WM_HELPHITTEST));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        FxTestHook::ClearRecords();
+        EXPECT_TRUE(dlg.SendMessage(WM_COMMANDHELP, 0, c.lParam));
+        std::vector<FxWinHelpRecord> calls = FxTestHook::GetWinHelpCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ((UINT)HELP_CONTEXT, calls[0].nCmd);
+        EXPECT_EQ(c.dwData, calls[0].dwData);
+    }
+    // Without a help id there is no help to give.
+    dlg.m_nIDHelp = 0;
+    EXPECT_FALSE(dlg.SendMessage(WM_COMMANDHELP, 0, 0));
+    dlg.DestroyWindow();
+    FxTestHook::Enable(FALSE);
+}

@@ -1,0 +1,148 @@
+// QELNode and QELNodeMgr: node rows, their list and the discovered node list.
+#include "qelnode.h"
+
+#include "qelcollection.h"
+#include "qelrecordio.h"
+#include "qelstatements.h"
+
+namespace {
+
+const int STATUS_TEXT_MAX = 255;
+
+}  // namespace
+
+CStringList& GetDiscoveredNodeList()
+{
+    static CStringList s_list(10);
+    return s_list;
+}
+
+QELNode::QELNode() : m_nActive(0)
+{
+}
+
+QELNode::QELNode(const LythString& strName, const LythString& strLastDiscovered, const LythString& strStatusText,
+                 int nStatus, int nActive)
+    : QELObject(strName, nStatus), m_strLastDiscovered(strLastDiscovered), m_strStatusText(strStatusText),
+      m_nActive(nActive)
+{
+    m_strName.MakeLower();
+}
+
+PimoResult QELNode::RepositoryInsert(const LythString& strName, const LythString& strLastDiscovered,
+                                     const LythString& strStatusText, int nStatus)
+{
+    QELKeyBinds binds({strName, strLastDiscovered, strStatusText});
+    binds.Int(nStatus);
+    return ExecuteInsert(QELSql::NodeRepositoryInsert, binds.List());
+}
+
+PimoResult QELNode::RepositoryDelete(const LythString& strName)
+{
+    QELKeyBinds binds({strName});
+    return ExecuteDelete(QELSql::NodeRepositoryDelete, binds.List());
+}
+
+PimoResult QELNode::DeleteIfNoCollections(const LythString& strName, int& nCount)
+{
+    int nFound = 0;
+    PimoResult result = QELCollectionMgr::GetCollectionCount(strName, nFound);
+    if (result.Failed())
+        return result;
+    nCount = nFound;
+    if (nFound != 0)
+        return result;
+    return RepositoryDelete(strName);
+}
+
+PimoResult QELNode::GetID(const LythString& strName, int& nID)
+{
+    LythString strKey(strName);
+    strKey.MakeLower();
+    return SelectIntByTextRequired(QELSql::NodeGetID, strKey, nID);
+}
+
+PimoResult QELNode::GetStatus(const LythString& strName, int& nStatus)
+{
+    LythString strKey(strName);
+    strKey.MakeLower();
+    return SelectIntByTextRequired(QELSql::NodeGetStatus, strKey, nStatus);
+}
+
+PimoResult QELNode::SetStatus(const LythString& strName, int nStatus)
+{
+    LythString strKey(strName);
+    strKey.MakeLower();
+    return UpdateIntByText(QELSql::NodeSetStatus, strKey, nStatus);
+}
+
+PimoResult QELNode::SetStatus(const LythString& strName, int nStatus, const LythString& strStatusText)
+{
+    LythString strKey(strName);
+    strKey.MakeLower();
+    // The end of a long text (a job's error output) says most.
+    LythString strText = strStatusText.GetLength() > STATUS_TEXT_MAX ? strStatusText.Right(STATUS_TEXT_MAX)
+                                                                     : strStatusText;
+    return UpdateIntAndTextByText(QELSql::NodeSetStatusAndText, strKey, nStatus, strText);
+}
+
+PimoResult QELNode::SetActive(const LythString& strName, int nActive)
+{
+    LythString strKey(strName);
+    strKey.MakeLower();
+    return UpdateIntByText(QELSql::NodeSetActive, strKey, nActive);
+}
+
+PimoResult QELNode::SetLastDiscovered(const LythString& strName, const LythString& strLastDiscovered)
+{
+    QELKeyBinds binds({strName, strLastDiscovered});
+    return ExecuteUpdate(QELSql::NodeSetLastDiscovered, binds.List());
+}
+
+PimoResult QELNode::Create(const LythString& strName)
+{
+    m_strName = strName;
+    m_strName.MakeLower();
+    QELKeyBinds binds({strName});
+    LythString strLast, strText;
+    int nStatus = 0, nActive = 0;
+    QELDbColumnList columns;
+    columns.AddColumn(QELDbValue(strLast));
+    columns.AddColumn(QELDbValue(strText));
+    columns.AddColumn(QELDbValue(nStatus));
+    columns.AddColumn(QELDbValue(nActive));
+    PimoResult result = SelectOneRow(QELSql::NodeCreate, &binds.List(), columns);
+    if (result.Succeeded()) {
+        m_strLastDiscovered = strLast;
+        m_strStatusText = strText;
+        m_nStatus = nStatus;
+        m_nActive = nActive;
+    }
+    return result;
+}
+
+PimoResult QELNodeMgr::FetchNodes(const char* pszSQL)
+{
+    QELDbColumnList columns;
+    columns.AddColumn(QELDbValue(m_strName));
+    columns.AddColumn(QELDbValue(m_strLastDiscovered));
+    columns.AddColumn(QELDbValue(m_strStatusText));
+    columns.AddColumn(QELDbValue(m_nStatus));
+    columns.AddColumn(QELDbValue(m_nActive));
+    return FetchAll(pszSQL, nullptr, columns);
+}
+
+PimoResult QELNodeMgr::GetNodes()
+{
+    return FetchNodes(QELSql::NodeMgrGetNodes);
+}
+
+PimoResult QELNodeMgr::GetActiveNodes()
+{
+    return FetchNodes(QELSql::NodeMgrGetActiveNodes);
+}
+
+void QELNodeMgr::AddRow(QELDbColumnList&)
+{
+    AddTail(new QELNode(m_strName, m_strLastDiscovered, m_strStatusText, m_nStatus, m_nActive));
+}
