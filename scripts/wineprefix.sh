@@ -22,3 +22,7 @@ done
 "$WINESERVER" -k >/dev/null 2>&1 || true
 "$WINESERVER" -w >/dev/null 2>&1 || true
 "$WINESERVER" -p >/dev/null 2>&1 </dev/null || true
+# Start Wine's own processes (services, the desktop) now, with no output:
+# started later by a test they would inherit that test's output pipe and
+# hold it open, and CTest would wait for them.
+"$WINE64" wineboot -r >/dev/null 2>&1 </dev/null || true
