@@ -76,7 +76,8 @@ void QELLimitList::RemoveAll()
 // Steps: open a cursor (name text, id int), append each fetched row, close,
 // commit; every failure rolls the work back and is answered.  The choices
 // query (no collection id) reports a cursor that cannot be opened with
-// string 269, as the usual cause is missing privileges on the dictionary.
+// string 269, as the usual cause is missing privileges on the dictionary;
+// every other failure shows message 38.
 PimoResult QELLimitList::Load(QELDbSession* pSession, const char* pszSQL, int* pnCollectionID)
 {
     QELDbQuery query(pSession);
@@ -93,7 +94,21 @@ PimoResult QELLimitList::Load(QELDbSession* pSession, const char* pszSQL, int* p
     } else {
         result = query.OpenCursor(pszSQL, &columns);
     }
-    if (result.Failed()) {
+    // A database may check the statement's objects only when it first
+    // executes it: a first fetch that fails (not the end of rows) means the
+    // cursor could not be opened.
+    bool bOpenFailed = result.Failed();
+    bool bFetched = false;
+    if (!bOpenFailed) {
+        while ((result = query.Fetch()).Succeeded()) {
+            bFetched = true;
+            Add(strName, (DWORD)nID);
+        }
+        bOpenFailed = !bFetched && result.GetCause() != CAUSE_NO_ROW;
+        if (bOpenFailed)
+            query.CloseCursor();
+    }
+    if (bOpenFailed) {
         if (pnCollectionID)
             QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
         else
@@ -103,8 +118,6 @@ PimoResult QELLimitList::Load(QELDbSession* pSession, const char* pszSQL, int* p
         query.Rollback();
         return result;
     }
-    while ((result = query.Fetch()).Succeeded())
-        Add(strName, (DWORD)nID);
     if (result.GetCause() != CAUSE_NO_ROW) {
         QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
         query.CloseCursor();
