@@ -108,6 +108,8 @@ public:
     // Saves to lpszPathName, or asks for a path when it is null.
     virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
     virtual BOOL DoFileSave();
+    // Updates the captions of the document's frames.
+    void UpdateFrameCounts();
 
     // The document's own map, then its template's.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -14,8 +14,7 @@
 //
 // Resource search order of AfxFindResourceHandle: the resource handle
 // (AfxGetResourceHandle: the program, or the language library it chose),
-// then the program's own module, then each extension library in the order
-// they joined.
+// then each extension library in the order they joined.
 #ifndef FXEXTDLL_H
 #define FXEXTDLL_H
 

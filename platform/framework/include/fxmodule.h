@@ -21,8 +21,8 @@ HINSTANCE AFXAPI AfxGetResourceHandle();
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 
 // The module that holds resource lpszName of type lpszType (either may be a
-// MAKEINTRESOURCE id).  The resource handle answers for now; libraries that
-// join the program's framework state extend the search.
+// MAKEINTRESOURCE id): the resource handle, else the first extension
+// library (fxextdll.h) that holds it; the resource handle when none does.
 HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
 
 #endif

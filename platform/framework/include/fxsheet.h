@@ -34,6 +34,10 @@
 
 class CPropertySheet;
 
+// The control's callback of every sheet (it adapts the sheet's template to
+// the style Create asked for).
+int CALLBACK FxPropSheetCallback(HWND hWnd, UINT message, LPARAM lParam);
+
 // Invariants:
 // 1. m_psp.pszTemplate is the template id and m_psp.hInstance the module
 //    that holds it (AfxFindResourceHandle at construction).
@@ -133,10 +137,11 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg) override;
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     virtual BOOL ContinueModal() override;
-    // The sheet, then its parent (a frame or view), then the application.
+    // The sheet, then the thread and the application.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
     PROPSHEETHEADER m_psh;
     CString m_strCaption;

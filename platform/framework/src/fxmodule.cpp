@@ -40,7 +40,17 @@ void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource)
     g_hResource.store(hInstResource);
 }
 
-HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR, LPCSTR)
+// The extension libraries' part of the search (fxx_extdll.cpp): the first
+// library of the chain that holds the resource, or null.
+HINSTANCE FxFindExtensionResource(LPCSTR lpszName, LPCSTR lpszType);
+
+HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
 {
-    return AfxGetResourceHandle();
+    // The resource handle first (a language library takes the place of
+    // the program's resources), then the extension libraries.
+    HINSTANCE hResource = AfxGetResourceHandle();
+    if (lpszName == nullptr || lpszType == nullptr || ::FindResourceA(hResource, lpszName, lpszType) != nullptr)
+        return hResource;
+    HINSTANCE hExtension = FxFindExtensionResource(lpszName, lpszType);
+    return hExtension != nullptr ? hExtension : hResource;
 }
