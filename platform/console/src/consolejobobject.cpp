@@ -64,6 +64,12 @@ ConsoleJobObject::ConsoleJobObject(const ConsoleConfig& config, ConsoleJobTable&
 {
 }
 
+ConsoleJobObject::~ConsoleJobObject()
+{
+    if (m_state == kCommitted)
+        m_table.ReleaseHold(m_id);
+}
+
 HRESULT ConsoleJobObject::Call(DISPID id, const std::vector<const VARIANT*>& args, bool* result,
                                UINT* argError)
 {

@@ -36,6 +36,9 @@ public:
     ConsoleJobObject(const ConsoleConfig& config, ConsoleJobTable& table);
 
 protected:
+    // Letting go of a committed job object releases the job's notifications.
+    ~ConsoleJobObject() override;
+
     HRESULT Call(DISPID id, const std::vector<const VARIANT*>& args, bool* result,
                  UINT* argError) override;
 

@@ -15,6 +15,9 @@
 namespace {
 
 const DWORD kStopWaitMs = 5000;
+// The longest a committed job's notifications wait for its client to let
+// go of the job object.
+const time_t kHoldSeconds = 5;
 const DWORD kLongestSleepMs = 60000;
 // The error code of a notification whose job the console could not run.
 const unsigned long kNotRun = 1;
@@ -168,6 +171,7 @@ unsigned long ConsoleJobTable::Commit(ConsoleJobSpec spec, std::string* error)
     job->id = id;
     job->spec = std::move(spec);
     time_t now = time(nullptr);
+    job->holdUntil = now + kHoldSeconds;
     time_t first;
     if (job->spec.schedule.FirstRun(now, &first)) {
         job->due = first;
@@ -186,6 +190,27 @@ unsigned long ConsoleJobTable::Commit(ConsoleJobSpec spec, std::string* error)
     LeaveCriticalSection(&m_lock);
     SetEvent(m_wake);
     return id;
+}
+
+void ConsoleJobTable::ReleaseHold(unsigned long id)
+{
+    EnterCriticalSection(&m_lock);
+    auto it = m_jobs.find(id);
+    if (it != m_jobs.end())
+        EndHold(it->second.get());
+    LeaveCriticalSection(&m_lock);
+}
+
+// Sends what was held back, in order, and lets later notifications go
+// straight on.  Under the lock.
+void ConsoleJobTable::EndHold(Job* job)
+{
+    if (!job->held)
+        return;
+    job->held = false;
+    for (const ConsoleNotification& n : job->heldBack)
+        m_notifier.Post(job->spec.progId, n);
+    job->heldBack.clear();
 }
 
 bool ConsoleJobTable::Exists(unsigned long id)
@@ -225,7 +250,10 @@ void ConsoleJobTable::Post(unsigned long jobId, const std::string& node, unsigne
         n.status = status;
         n.output = output;
         n.error = error;
-        m_notifier.Post(it->second->spec.progId, n);
+        if (it->second->held)
+            it->second->heldBack.push_back(n);
+        else
+            m_notifier.Post(it->second->spec.progId, n);
     }
     LeaveCriticalSection(&m_lock);
 }
@@ -248,6 +276,15 @@ void ConsoleJobTable::Schedule()
         time_t now = time(nullptr);
         for (auto& entry : m_jobs) {
             Job* job = entry.second.get();
+            if (job->held) {
+                if (job->holdUntil <= now) {
+                    EndHold(job);
+                } else {
+                    time_t wait = job->holdUntil - now;
+                    if (wait < (time_t)(sleep / 1000))
+                        sleep = (DWORD)wait * 1000;
+                }
+            }
             if (job->state != kWaiting)
                 continue;
             if (job->due > now) {

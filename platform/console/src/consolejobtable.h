@@ -28,6 +28,10 @@
 //      is done or removed; each run writes it into the node tree
 //      (ROOT/var/jobs, readable by the console's user only) and removes it
 //      when the script has ended.
+//   5. A job's notifications are held back until the client has released
+//      the job object that committed it (at most kHoldSeconds): a client
+//      that records the job after Commit returns, and may take calls while
+//      it releases the object, learns of the job before its notifications.
 #ifndef CONSOLEJOBTABLE_H
 #define CONSOLEJOBTABLE_H
 
@@ -40,6 +44,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class NodeJobProcess;
 
@@ -55,9 +60,12 @@ public:
     // seconds at most) for their threads.
     void Stop();
 
-    // Takes a job: gives it the next id and schedules it.  Returns the id,
-    // or 0 with `error` when the id cannot be kept in the job-id file.
+    // Takes a job: gives it the next id and schedules it; its notifications
+    // wait for ReleaseHold (invariant 5).  Returns the id, or 0 with `error`
+    // when the id cannot be kept in the job-id file.
     unsigned long Commit(ConsoleJobSpec spec, std::string* error);
+    // The committing client let go of job `id`: its notifications flow.
+    void ReleaseHold(unsigned long id);
     // True when job `id` exists (committed and not removed).
     bool Exists(unsigned long id);
     // Removes job `id`: it sends nothing more and never runs again; a
@@ -74,6 +82,9 @@ private:
         bool expires = false;      // kWaiting: at `due` it expires instead of running
         unsigned runs = 0;         // runs started
         unsigned running = 0;      // destinations of the current run still running
+        bool held = true;          // notifications wait in `heldBack` (invariant 5)
+        time_t holdUntil = 0;      // the hold ends by itself then
+        std::vector<ConsoleNotification> heldBack;
     };
     struct Run;
 
@@ -86,6 +97,7 @@ private:
     void Post(unsigned long jobId, const std::string& node, unsigned long status,
               const std::string& output, unsigned long error);
     void PlanAfterRun(Job* job, time_t previousDue, time_t now);
+    void EndHold(Job* job);
     bool SaveLastId(unsigned long id, std::string* error);
 
     const ConsoleConfig& m_config;

@@ -15,7 +15,7 @@ const DWORD kStopWaitMs = 5000;
 // opposed to the program answering with an error.
 bool ProgramGone(HRESULT hr)
 {
-    switch ((unsigned long)hr) {
+    switch ((ULONG)hr) {
     case 0x80010108:  // RPC_E_DISCONNECTED
     case 0x80010007:  // RPC_E_SERVER_DIED
     case 0x80010012:  // RPC_E_SERVER_DIED_DNE
@@ -259,7 +259,7 @@ bool ConsoleNotifier::Pass()
         if (FAILED(hr))
             ConsoleLog("%s answered job %lu notification (status %lu) with error 0x%08lx",
                        progId.c_str(), item.notification.jobId, item.notification.status,
-                       (unsigned long)hr);
+                       (unsigned long)(ULONG)hr);
         else
             ConsoleLog("job %lu notification (status %lu) delivered to %s", item.notification.jobId,
                        item.notification.status, progId.c_str());
@@ -293,7 +293,7 @@ void ConsoleNotifier::Launch(Target* target)
                                   (void**)&program);
     if (FAILED(hr) || !program) {
         ConsoleLog("cannot start %s by automation (0x%08lx); its notifications wait for it",
-                   progId.c_str(), (unsigned long)hr);
+                   progId.c_str(), (unsigned long)(ULONG)hr);
         return;
     }
     ConsoleLog("started %s by automation", progId.c_str());
@@ -310,7 +310,7 @@ void ConsoleNotifier::Launch(Target* target)
     for (VARIANT& v : args)
         VariantClear(&v);
     if (FAILED(hr))
-        ConsoleLog("%s refused SetLogonInfoEx (0x%08lx)", progId.c_str(), (unsigned long)hr);
+        ConsoleLog("%s refused SetLogonInfoEx (0x%08lx)", progId.c_str(), (unsigned long)(ULONG)hr);
     EnterCriticalSection(&m_lock);
     target->started = program;  // held so the program stays up until it registers
     LeaveCriticalSection(&m_lock);

@@ -94,15 +94,17 @@ int Serve(const ConsoleConfig& config)
     ConsoleObject* console = new ConsoleObject(config, notifier);
     ConsoleJobFactory factory(config, table);
     DWORD rotCookie = 0, classCookie = 0;
-    HRESULT hr = RegisterActiveObject(console, CLSID_ArduneQVXConsole, ACTIVEOBJECT_STRONG,
-                                      &rotCookie);
+    // The job class first: a client that finds the console in the table can
+    // create jobs at once.
+    HRESULT hr = CoRegisterClassObject(CLSID_ArduneQvxJob, &factory, CLSCTX_LOCAL_SERVER,
+                                       REGCLS_MULTIPLEUSE, &classCookie);
     if (SUCCEEDED(hr))
-        hr = CoRegisterClassObject(CLSID_ArduneQvxJob, &factory, CLSCTX_LOCAL_SERVER,
-                                   REGCLS_MULTIPLEUSE, &classCookie);
+        hr = RegisterActiveObject(console, CLSID_ArduneQVXConsole, ACTIVEOBJECT_STRONG,
+                                  &rotCookie);
     if (FAILED(hr)) {
-        ConsoleLog("cannot offer the console's objects (0x%08lx)", (unsigned long)hr);
-        if (rotCookie)
-            RevokeActiveObject(rotCookie, nullptr);
+        ConsoleLog("cannot offer the console's objects (0x%08lx)", (unsigned long)(ULONG)hr);
+        if (classCookie)
+            CoRevokeClassObject(classCookie);
         console->Release();
         return 4;
     }

@@ -41,8 +41,10 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
 std::string GuidText(const CLSID& clsid)
 {
     WCHAR wide[64];
+    char text[64] = {};
     StringFromGUID2(clsid, wide, 64);
-    return Narrow(wide);
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    return text;
 }
 
 void SetClassesValue(const std::string& key, const std::string& value)
@@ -237,6 +239,7 @@ protected:
                         s_bin + "\\console_tests.exe.so --automation-receiver=" + s_dir + "/automation.txt");
 
         StartConsole();
+        s_queued = new Receiver;
         s_receiver = new Receiver;
         ASSERT_EQ(S_OK, RegisterActiveObject(s_receiver, kReceiverClsid, ACTIVEOBJECT_STRONG, &s_receiverCookie));
         ASSERT_TRUE(RegisterApplication(kReceiverProgId));
@@ -251,14 +254,24 @@ protected:
         for (const char* progId : {kReceiverProgId, kQueuedProgId, kStartedProgId})
             RegDeleteTreeA(HKEY_CLASSES_ROOT, progId);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + GuidText(kStartedClsid)).c_str());
-        delete s_receiver;
-        s_receiver = nullptr;
+        // The console may still hold proxies: cut them off before the
+        // objects go.
+        for (Receiver** r : {&s_receiver, &s_queued}) {
+            if (*r)
+                CoDisconnectObject(*r, 0);
+            delete *r;
+            *r = nullptr;
+        }
         if (!s_dir.empty())
             nftw(s_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
 
     static void StartConsole()
     {
+        IDispatch* running = RunningConsole();
+        if (running)
+            running->Release();
+        ASSERT_EQ(nullptr, running) << "a console already runs in this Wine prefix";
         STARTUPINFOA si = {sizeof si};
         std::string line = s_bin + "\\console.exe.so /Config=" + s_dir + "/console.conf";
         ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -316,13 +329,15 @@ protected:
 
     static std::string s_dir, s_nodes, s_bin;
     static PROCESS_INFORMATION s_console;
-    static Receiver* s_receiver;
+    static Receiver* s_receiver;   // the notification object of most jobs
+    static Receiver* s_queued;     // one that registers late
     static DWORD s_receiverCookie;
 };
 
 std::string ConsoleProcess::s_dir, ConsoleProcess::s_nodes, ConsoleProcess::s_bin;
 PROCESS_INFORMATION ConsoleProcess::s_console;
 Receiver* ConsoleProcess::s_receiver;
+Receiver* ConsoleProcess::s_queued;
 DWORD ConsoleProcess::s_receiverCookie;
 
 TEST_F(ConsoleProcess, AnswersLogonCredentialsAndListsAcrossProcesses)
@@ -629,7 +644,7 @@ TEST_F(ConsoleProcess, HandlerDeletingItsJobStopsItsNotifications)
 
 TEST_F(ConsoleProcess, NotificationsWaitForRegisterApplication)
 {
-    Receiver queued;
+    Receiver& queued = *s_queued;
     DWORD cookie = 0;
     ASSERT_EQ(S_OK, RegisterActiveObject(&queued, kQueuedClsid, ACTIVEOBJECT_STRONG, &cookie));
     const std::string input = s_dir + "/q1.in";
