@@ -139,8 +139,6 @@ int main(int argc, char** argv)
             mode = kUnregister;
         else if ((arg[0] == '/' || arg[0] == '-') && strncasecmp(arg + 1, "Config=", 7) == 0)
             configPath = arg + 8;
-        else if (Switch(arg, "Embedding") || Switch(arg, "Automation"))
-            continue;  // added by COM when a client starts a server; nothing to do
         else {
             ConsoleLog("unknown argument %s; use /RegServer, /UnregServer or /Config=PATH", arg);
             return 2;

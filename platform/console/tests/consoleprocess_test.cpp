@@ -137,8 +137,9 @@ struct JobRequest {
 };
 
 // Creates, fills and commits a job through the console's job class, as the
-// trace manager does; the job id, or 0 when a step answered FALSE.
-unsigned long Commit(const JobRequest& r)
+// trace manager does; the job id, or 0 when a step answered FALSE.  The job
+// object is released at the end, unless `keep` takes it.
+unsigned long Commit(const JobRequest& r, IDispatch** keep = nullptr)
 {
     CLSID clsid;
     WCHAR progId[64];
@@ -163,7 +164,10 @@ unsigned long Commit(const JobRequest& r)
               SUCCEEDED(CallMethod(job, "SetSchedule", {ArgTextValue(r.schedule.c_str())}, &ok)) && ok;
     all = all && SUCCEEDED(CallMethod(job, "SetNotificationObjectProgID", {ArgTextValue(r.progId.c_str())}, &ok)) && ok &&
           SUCCEEDED(CallMethod(job, "Commit", {ArgOutLong(&id)}, &ok)) && ok;
-    job->Release();
+    if (keep)
+        *keep = job;
+    else
+        job->Release();
     return all ? (unsigned long)id : 0;
 }
 
@@ -695,6 +699,28 @@ TEST_F(ConsoleProcess, ConsoleStartsTheProgramByAutomation)
              id, id);
     EXPECT_EQ(expected, ReadFileText(s_dir + "/automation.txt"))
         << "SetLogonInfoEx first (without the password), then the queued notifications";
+}
+
+TEST_F(ConsoleProcess, NotificationsWaitUntilTheClientLetsGoOfTheJob)
+{
+    const std::string input = s_dir + "/held1.in";
+    WriteFileText(input, StartInput("held1"));
+    JobRequest r;
+    r.params = {"asndsc", kHome, "0", "1"};
+    r.input = WindowsPath(input);
+    IDispatch* job = nullptr;
+    unsigned long id = Commit(r, &job);
+    ASSERT_NE(0u, id);
+    ASSERT_NE(nullptr, job);
+    // The job runs to its end while the client still holds the job object
+    // (as a client does while it records the job), and nothing reaches it.
+    ASSERT_TRUE(PumpUntil([&] { return CollectionState("held1") == "completed"; }, kJobWaitMs));
+    unsigned long other = Commit(JobRequest());
+    ASSERT_TRUE(WaitFinished(*s_receiver, other));
+    EXPECT_TRUE(s_receiver->Of(id).empty());
+    job->Release();
+    ASSERT_TRUE(WaitFinished(*s_receiver, id));
+    EXPECT_EQ((std::vector<unsigned long>{kStarted, kIntermediate, kCompleted}), Statuses(s_receiver->Of(id)));
 }
 
 // Must stay the last test of the file: it restarts the console.
