@@ -18,12 +18,7 @@ namespace {
 const UINT MSG_INSERT_FAILED = 35;
 
 // Collection status codes and their display texts (string resources).
-struct StatusText {
-    int nStatus;
-    UINT nStringID;
-    const char* pszText;
-};
-const StatusText g_statusTexts[] = {
+const QELCodeText g_statusTexts[] = {
     {QELCOL_CREATED, 179, "Created"},
     {QELCOL_RUNNING, 180, "Running"},
     {QELCOL_COMPLETED, 181, "Completed"},
@@ -366,10 +361,7 @@ PimoResult QELCollection::UpdateAutoFormatID(const LythString& strName, int nAut
 
 LythString QELCollection::GetStatusText(int nStatus)
 {
-    for (const StatusText& s : g_statusTexts)
-        if (s.nStatus == nStatus)
-            return QELResText(s.nStringID, s.pszText);
-    return QELResText(IDS_STATUS_UNKNOWN, "Unknown");
+    return QELCodeTextOf(g_statusTexts, nStatus, IDS_STATUS_UNKNOWN, "Unknown");
 }
 
 LythString QELCollection::GetStatusText() const

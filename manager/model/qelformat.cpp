@@ -14,12 +14,7 @@ namespace {
 
 const UINT MSG_INSERT_FAILED = 35;
 
-struct StatusText {
-    int nStatus;
-    UINT nStringID;
-    const char* pszText;
-};
-const StatusText g_statusTexts[] = {
+const QELCodeText g_statusTexts[] = {
     {QELFORMAT_SUBMITTED, 224, "Submitted"},
     {QELFORMAT_STARTED, 225, "Started"},
     {QELFORMAT_COMPLETED, 226, "Completed"},
@@ -160,10 +155,7 @@ bool QELFormat::IsSame(const QELFormat& other) const
 
 LythString QELFormat::GetStatusText(int nStatus)
 {
-    for (const StatusText& s : g_statusTexts)
-        if (s.nStatus == nStatus)
-            return QELResText(s.nStringID, s.pszText);
-    return LythString();
+    return QELCodeTextOf(g_statusTexts, nStatus, 0, "");
 }
 
 PimoResult QELFormatMgr::GetFormats(const LythString& strCollectionName)

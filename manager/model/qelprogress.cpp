@@ -9,12 +9,7 @@
 namespace {
 
 // Progress types and their display texts (string resources).
-struct TypeText {
-    int nType;
-    UINT nStringID;
-    const char* pszText;
-};
-const TypeText g_typeTexts[] = {
+const QELCodeText g_typeTexts[] = {
     {1, 204, " Trace"},
     {2, 205, " Stop Tracing"},
     {3, 206, " Format Trace Data"},
@@ -94,10 +89,7 @@ PimoResult QELProgress::Create(int nProgressID)
 
 LythString QELProgress::GetTypeText(int nType)
 {
-    for (const TypeText& t : g_typeTexts)
-        if (t.nType == nType)
-            return QELResText(t.nStringID, t.pszText);
-    return QELResText(IDS_TYPE_UNKNOWN, " <Unknown>");
+    return QELCodeTextOf(g_typeTexts, nType, IDS_TYPE_UNKNOWN, " <Unknown>");
 }
 
 LythString QELProgress::MakeTimeText(const struct tm& localTime)
