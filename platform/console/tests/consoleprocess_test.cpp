@@ -694,8 +694,8 @@ TEST_F(ConsoleProcess, ConsoleStartsTheProgramByAutomation)
     ASSERT_TRUE(signalled) << ReadFileText(s_dir + "/automation.txt");
     char expected[256];
     snprintf(expected, sizeof expected,
-             "logon 7 qel_demo||demo|normal|||\nregistered 1\nnotification %lu 2 alpha\n"
-             "notification %lu 6 alpha\ndone\n",
+             "logon 7 qel_demo||demo|normal|||\nregistering\nnotification %lu 2 alpha\n"
+             "notification %lu 6 alpha\nregistered 1\ndone\n",
              id, id);
     EXPECT_EQ(expected, ReadFileText(s_dir + "/automation.txt"))
         << "SetLogonInfoEx first (without the password), then the queued notifications";
@@ -777,6 +777,7 @@ int AutomationReceiverMain(const char* resultPath)
         finished = finished || n.status == kCompleted || n.status == kFailed || n.status == kExpired;
     };
     bool registered = false;
+    int registeredAnswer = -1;
     DWORD start = GetTickCount();
     while (!finished && GetTickCount() - start < 60000) {
         PumpUntil([&] { return finished || (receiver.logonCalls > 0 && !registered); }, 1000);
@@ -788,9 +789,14 @@ int AutomationReceiverMain(const char* resultPath)
                 texts += (i ? "|" : "") + receiver.logonTexts[i];
             fprintf(out, "logon %u %s\n", (unsigned)receiver.logonTexts.size(), texts.c_str());
             RegisterActiveObject(&receiver, kStartedClsid, ACTIVEOBJECT_STRONG, &rotCookie);
-            fprintf(out, "registered %d\n", RegisterApplication(kStartedProgId) ? 1 : 0);
+            // The console may deliver the queued notifications while this
+            // call is still outstanding (they arrive through the message
+            // loop of the waiting call), so its answer is written at the end.
+            fprintf(out, "registering\n");
+            registeredAnswer = RegisterApplication(kStartedProgId) ? 1 : 0;
         }
     }
+    fprintf(out, "registered %d\n", registeredAnswer);
     fprintf(out, finished ? "done\n" : "timed out\n");
     fclose(out);
     if (HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, kDoneEvent)) {
