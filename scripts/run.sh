@@ -1,10 +1,70 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds, and starts the newest
-# runnable piece of the system under Wine.
+# The run command: installs what is missing, builds, and starts the trace
+# manager on the embedded demo: an SQLite repository, the console stand-in
+# with the two demo nodes "alpha" and "beta", and the log window (/L).
+#
+# The demo lives in $QEL_DEMO (default BUILD/demo) and is kept between runs:
+# the repository file, the console's job ids and the nodes' collections.
+# Arguments are passed to the trace manager (for example /A for the
+# administrator mode).  Without a display the program runs headless and
+# nothing is seen; give DISPLAY (or run under xvfb-run) to see its windows.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$here/deps.sh"
 source "$here/env.sh"
 bash "$here/build.sh"
+
+bin=$QEL_BUILD/bin
+demo=${QEL_DEMO:-$QEL_BUILD/demo}
+mkdir -p "$demo"
+# Set before the Wine processes start: a trace manager that COM starts for
+# the console's notifications inherits it from them.
+export QEL_SQL_SERVICES=$demo/sqlservices
 bash "$here/wineprefix.sh"
-echo "The trace manager is not built yet; the build and the tests are (bash scripts/test.sh)."
+
+# The two demo nodes (their trees and the console's [node] sections).
+tclsh "$QEL_ROOT/platform/node/tools/make_demo_nodes.tcl" "$demo/nodes"
+
+# The repository: one SQLite file with the demo user.  The trace manager
+# creates its tables through the repository manager when it first starts.
+printf '# name  back end  where\ndemo    sqlite    repo.db\n' > "$QEL_SQL_SERVICES"
+if [ ! -f "$demo/repo.db" ]; then
+  "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/repo.db"
+  printf 'demo\n' | "$WINE64" "$bin/qelsqladmin.exe.so" user "$demo/repo.db" qel_demo
+fi
+
+# The console's configuration: the repository logon it hands out and the
+# demo nodes.  It holds the demo password, so only its owner may read it.
+umask 077
+{
+  printf '[repository]\nuser = qel_demo\npassword = demo\nservice = demo\nrole =\n\n'
+  printf '[console]\njob_ids = %s\n\n' "$demo/jobids"
+  cat "$demo/nodes/console-nodes.conf"
+} > "$demo/console.conf"
+umask 022
+
+# The console first: the trace manager asks it for the repository logon
+# at start.  It says "ready" on its log once its objects are offered.
+"$WINE64" "$bin/console.exe.so" /RegServer
+: > "$demo/console.log"
+"$WINE64" "$bin/console.exe.so" "/Config=$demo/console.conf" 2>"$demo/console.log" &
+console_pid=$!
+stop_console() {
+  # Ends the console with the rest of the prefix's processes; the server
+  # restarts with the next program, so no stale class registration stays.
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  wait "$console_pid" 2>/dev/null || true
+}
+trap stop_console EXIT
+for _ in $(seq 1 300); do
+  grep -q "ready" "$demo/console.log" && break
+  if ! kill -0 "$console_pid" 2>/dev/null; then
+    echo "run.sh: the console did not start:" >&2
+    cat "$demo/console.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+echo "Starting the trace manager (console log: $demo/console.log)"
+"$WINE64" "$bin/qel.exe.so" /L "$@"

@@ -9,13 +9,16 @@
 //      enciphered with the format user name as the key text (one zero byte
 //      when empty); the stored form passes through the record's own fixed
 //      buffer while a row is read, so no record owns heap memory for it;
-//   2. the collection id is -1 until the record is loaded (Create) or built
-//      from a list row;
+//   2. the collection id is -1 until the record is loaded (Create), built
+//      from a list row, or started (Start looks up the stored row's id);
 //   3. the event-set choices are the wizard's list, referred to and never
 //      owned; none on a loaded record;
 //   4. the results file maximum and the commit interval have a text form
 //      (filled by Create and the wizard) and an int form (filled by the list
-//      rows); each reader uses the form its source fills.
+//      rows); each reader uses the form its source fills;
+//   5. the start input file is the path of the last file written for a job
+//      that was submitted (or empty); a file written for a job that was not
+//      submitted is removed and the previous path restored.
 //
 // Collection status: 0 created (insert) -> 1 running -> 2 completed, or 12
 // completed with a node-side format pending -> 10 formatted; 11 start job
@@ -31,6 +34,7 @@
 #include "qelpassword.h"
 
 class CObList;
+class QELProgressDlg;
 
 enum QELCollectionStatus {
     QELCOL_CREATED = 0,
@@ -91,6 +95,68 @@ public:
     // without any update.
     static PimoResult UpdateAutoFormatID(const LythString& strName, int nAutoFormatID);
 
+    // Console jobs (qelcollectionjobs.cpp).  Each submits one console job
+    // per operation (one per format run for the deletes) through
+    // QELApp::CreateTavoJob, records its job row and reports its own
+    // failures (numbered messages and log lines); the answer is TRUE when
+    // the job was committed.  A start input file written for a job that is
+    // then not submitted is removed again at once, since it may hold the
+    // format destination's password in clear.  Parameters holding a line
+    // break or "}}}" are refused before any job is made.
+    //
+    // The wizard's record: writes the start input file, stores the record
+    // (status 0) and submits the start job.  When the console refuses the
+    // job the stored row is deleted again.
+    BOOL Start();
+    // A loaded record: submits the stop job of its running start job.
+    BOOL Stop();
+    // A loaded record: stores the destination in the record (format mode
+    // "Partial" when nPartial is not 0, else "Full"), submits the format
+    // job and records the format run (status 1).
+    BOOL Format(const LythString& strCollectionName, const LythString& strCommitInterval, short nPartial,
+                const LythString& strPassword, const LythString& strService, const LythString& strUsername);
+    // The node formats by itself: records that run and the auto-format id.
+    // No job; always TRUE.
+    BOOL FormatEx();
+    // A loaded record: submits the delete-collection-files job; *pJobID
+    // (when given) receives its id.  pDlg (or null) shows the refusal.
+    BOOL DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID);
+    // A loaded record: one delete-formatted-data job per QELFormat of
+    // formats, in list order, then (bCollectionFiles) the delete-files job.
+    // *pFirstJobID, *pLastJobID and *pJobCount start at 0 and follow the
+    // submitted jobs; hProgressBar (or null) is stepped once per job.
+    // TRUE when every job was committed; jobs already submitted stay.
+    BOOL DeleteTraceData(const CObList& formats, HWND hProgressBar, QELProgressDlg* pDlg, BOOL bCollectionFiles,
+                         long* pFirstJobID, long* pLastJobID, long* pJobCount);
+    BOOL DeleteFormattedData(const CObList& formats, HWND hProgressBar, QELProgressDlg* pDlg, long* pFirstJobID,
+                             long* pLastJobID, long* pJobCount);
+    // The workstation's job script (installation home and string 163).
+    // Missing: message 4 with Retry and Cancel; TRUE once found, FALSE when
+    // the user cancels.  strPath receives the path either way.
+    static BOOL FindJobScript(LythString& strPath);
+
+    // Start input file (qelstartinput.cpp).
+    //
+    // Writes the record's settings as "key= value" lines to a new temporary
+    // file and on success stores its path as the record's start input file.
+    // FALSE (with a log line, the previous path kept, no file left behind)
+    // when no name can be made, the file cannot be opened or written, or a
+    // value holds a line break (it would add lines of its own).
+    BOOL WriteStartInputFile();
+    // One registration line ("regid= 1 ..." with its CR LF) of a database
+    // product choice; always TRUE.
+    BOOL WriteEventSetLines(LythString& strLine, const LythString& strVendor, const LythString& strProductName,
+                            int nFacilityNumber, const LythString& strFacilityVersion, int nFilterCode,
+                            DWORD nFilterID);
+    // A new, empty temporary file in the temporary directory named after
+    // the collection (its first characters that are letters, digits, "_" or
+    // "-"); FALSE when the directory or the name cannot be had.
+    BOOL GetTempInputFileName(LythString& strPath);
+
+    LythString GetJobOperation() const { return m_strJobOperation; }
+    LythString GetStartInputFile() const { return m_strStartInputFile; }
+    LythString GetFormatMode() const { return m_strFormatMode; }
+
     LythString GetStatusText() const;
     // The navigator image of the record; never fails.
     int GetImageIndex() const;
@@ -145,6 +211,8 @@ protected:
 
 private:
     PimoResult InsertRows();
+    void DiscardStartInputFile(const LythString& strPrevious);
+    bool CheckParameters(const char* pszOperation, const CStringList& params);
     BYTE m_abStored[QELPassword::STORED_CAPACITY];
     QELByteBuffer m_storedPassword;     // over m_abStored
 };

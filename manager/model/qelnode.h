@@ -14,6 +14,8 @@
 #include "qelobject.h"
 #include "qelobjectmgr.h"
 
+class QELNavView;
+
 // Node status bits (the record's status).
 enum QELNodeStatus {
     QELNODE_DISCOVERED = 0x01,
@@ -64,6 +66,20 @@ public:
     PimoResult GetNodes();          // every node
     PimoResult GetActiveNodes();    // node_active 1
     void AddRow(QELDbColumnList& columnList) override;
+
+    // Console synchronisation (qelnodesync.cpp, with the document: it
+    // talks to the console and fills the navigator).
+    //
+    // One node the console lists: inserted when new (status 0, active);
+    // a known one is made active, or inactive while its last discovery
+    // failed (bit 0x10).  Only a failed insert is answered.
+    static PimoResult SyncConsoleNode(const LythString& strName);
+    // Mirrors the console's nodes: each is synchronised, remembered in the
+    // discovered node list and handed to pNavView with the console's
+    // services of it; repository nodes the console no longer lists are
+    // deleted, or made inactive (and still shown) while collections use
+    // them.  FALSE after the message of a failure that stops it.
+    BOOL DiscoverFromConsole(QELNavView* pNavView);
 
 private:
     PimoResult FetchNodes(const char* pszSQL);

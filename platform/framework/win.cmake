@@ -9,7 +9,6 @@ list(APPEND FX_SOURCES
   src/fxw_wndwrap.cpp
   src/fxw_thread.cpp
   src/fxw_app.cpp
-  src/fxw_olestate.cpp
   src/fxw_msgbox.cpp
   src/fxw_dialog.cpp
   src/fxw_ddx.cpp

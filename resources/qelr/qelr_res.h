@@ -2,6 +2,10 @@
 #ifndef QELR_RES_H
 #define QELR_RES_H
 
+#include "qelr_nav_res.h"
+#include "qelr_app_res.h"
+#include "qelr_doc_res.h"
+
 #define IDS_ERROR_LOADING_MESSAGE 153
 #define IDS_APP_CAPTION           165
 #define IDS_TIME_AM               214
@@ -10,6 +14,9 @@
 
 #define IDS_FORMAT_PARTIAL        155
 #define IDS_NO                    157
+#define IDS_FORMAT_FULL           156
+#define IDS_JOB_SCRIPT            163
+#define IDS_LINE_END              166
 #define IDS_STATUS_CREATED        179
 #define IDS_STATUS_RUNNING        180
 #define IDS_STATUS_COMPLETED      181

@@ -32,6 +32,7 @@ class CCmdUI;
 class CWnd;
 class CMenu;
 struct IDispatch;
+struct IUnknown;
 
 // Command codes for OnCmdMsg.  Control notifications use their own codes
 // (BN_CLICKED is 0, so a button click reaches ON_COMMAND entries too);
@@ -152,6 +153,25 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor();
 
+    // Automation (fxole.h).  EnableAutomation gives the object an
+    // IDispatch over its dispatch map; the object's COM identity is that
+    // IDispatch, which also answers the interface map's extra IIDs.
+    void EnableAutomation();
+    BOOL IsAutomationEnabled() const { return m_pxDispatch != nullptr; }
+    // The object's IDispatch (null without automation), with a reference
+    // added when bAddRef.
+    IDispatch* GetIDispatch(BOOL bAddRef);
+    IUnknown* GetControllingUnknown();
+    // The interface riid of this object without adding a reference, or null.
+    IUnknown* GetInterface(const void* piid);
+    // COM's view of the reference count (the same count as Internal*).
+    DWORD ExternalAddRef();
+    DWORD ExternalRelease();
+    HRESULT ExternalQueryInterface(const void* piid, LPVOID* ppvObj);
+    // Breaks every outside client's connection (CoDisconnectObject): their
+    // references are released and their later calls fail.
+    void ExternalDisconnect();
+
     // Reference count shared with the automation half of the framework.
     DWORD InternalAddRef();
     DWORD InternalRelease();
@@ -170,6 +190,9 @@ public:
 protected:
     static const AFX_MSGMAP messageMap;
     virtual const AFX_MSGMAP* GetMessageMap() const;
+    // The roots of every dispatch and interface map chain (no entries).
+    static const AFX_DISPMAP dispatchMap;
+    static const AFX_INTERFACEMAP interfaceMap;
 
     // Searches this object's map for command entries and calls the first
     // one that handles (see FxMsgCall::bHandled).  Used by OnCmdMsg.
@@ -180,6 +203,9 @@ protected:
     friend class CWinThread;
 private:
     static const AFX_MSGMAP_ENTRY* _GetMessageEntries();
+    // The IDispatch of EnableAutomation (fxo_cmdtarget.cpp), or null.
+    struct FxDispatchPart* m_pxDispatch;
+    void FreeDispatchPart();
 };
 
 // The state of one command for menu items, controls, toolbar buttons and

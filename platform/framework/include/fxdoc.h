@@ -97,6 +97,9 @@ public:
     // Destroys every frame showing the document, DeleteContents, and (with
     // m_bAutoDelete) deletes the document.
     virtual void OnCloseDocument();
+    // The last outside reference of an automation client went: the
+    // document closes as its frame would close it (fxo_doc.cpp).
+    void OnFinalRelease() override;
     // When modified, asks "Save changes to <title>?": Yes saves (TRUE when
     // that worked), No answers TRUE, Cancel FALSE.  TRUE when not modified.
     virtual BOOL SaveModified();

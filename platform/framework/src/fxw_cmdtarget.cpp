@@ -17,12 +17,14 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
     return &CCmdTarget::messageMap;
 }
 
-CCmdTarget::CCmdTarget() : m_dwRef(1)
+CCmdTarget::CCmdTarget() : m_dwRef(1), m_pxDispatch(nullptr)
 {
 }
 
 CCmdTarget::~CCmdTarget()
 {
+    if (m_pxDispatch != nullptr)
+        FreeDispatchPart();
 }
 
 // Does pEntry belong to the kind group nKind and match the message (and,
@@ -120,33 +122,9 @@ void CCmdTarget::RestoreWaitCursor()
         pApp->DoWaitCursor(0);
 }
 
-DWORD CCmdTarget::InternalAddRef()
-{
-    return (DWORD)::InterlockedIncrement(&m_dwRef);
-}
-
-DWORD CCmdTarget::InternalRelease()
-{
-    LONG nRef = ::InterlockedDecrement(&m_dwRef);
-    if (nRef == 0)
-        OnFinalRelease();
-    return (DWORD)nRef;
-}
-
-void CCmdTarget::OnFinalRelease()
-{
-    delete this;
-}
-
-const AFX_DISPMAP* CCmdTarget::GetDispatchMap() const
-{
-    return nullptr;
-}
-
-const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const
-{
-    return nullptr;
-}
+// The reference count, the dispatch and interface maps and the rest of
+// the automation members are defined with the automation half
+// (fxo_cmdtarget.cpp).
 
 // ---- CCmdUI -----------------------------------------------------------------
 

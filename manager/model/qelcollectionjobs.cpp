@@ -1,0 +1,445 @@
+// The operations of a collection that run as console jobs on its node:
+// start, stop, format (and the record of a format run that the node made by
+// itself), delete the collection files, delete formatted data.  Each one
+// submits the workstation's job script with an operation word and its
+// parameters through QELApp::CreateTavoJob and records a job row under the
+// console's job id; the job notifications (QELDoc::JobNotification) take
+// it from there.
+//
+// Rules every operation keeps:
+//   1. no job carries credentials (empty user and password), every job is
+//      read-only, only start and format jobs are batch jobs;
+//   2. a start input file written for a job that is then not submitted is
+//      removed at once and the record keeps its previous path, so a clear
+//      format password never outlives the job it was written for;
+//   3. a parameter holding CR, LF or "}}}" is refused before the console is
+//      asked, since it would end its own parameter and begin others;
+//   4. the collection's status is never written here: the start stores
+//      status 0 with the row, every later status comes from notifications.
+#include "qelcollection.h"
+
+#include "qelapp.h"
+#include "qelformat.h"
+#include "qeljob.h"
+#include "qelmainframe.h"
+#include "qelprogress.h"
+#include "qelprogressdlg.h"
+#include "qelregistrysettings.h"
+#include "qelrestext.h"
+
+#include <commctrl.h>
+#include <ctime>
+
+namespace {
+
+const UINT MSG_INPUT_FILE_FAILED = 3;
+const UINT MSG_JOB_SCRIPT_MISSING = 4;
+
+const UINT IDS_FORMAT_PARTIAL = 155;
+const UINT IDS_FORMAT_FULL = 156;
+const UINT IDS_FORMAT_NO = 157;
+const UINT IDS_JOB_SCRIPT = 163;
+
+// The operation words of the job script.
+const char OP_START[] = "asndsc";
+const char OP_STOP[] = "asndcc";
+const char OP_FORMAT[] = "asndfmt";
+const char OP_DELETE_FILES[] = "asnddcf";
+const char OP_DELETE_FORMATTED[] = "asnddfd";
+
+// Run once, at once.
+const char SCHEDULE_NOW[] = "/R=I";
+
+// The start job's fourth parameter: half the duration, at most this.
+const int MAX_HALF_DURATION = 30;
+
+// The position of the password among the delete-formatted-data job's
+// parameters (masked in the console client's log).
+const int DELETE_FORMATTED_PASSWORD_PARAM = 4;
+
+// The hint of UpdateAllViews for a new record.
+const LPARAM HINT_NEW_RECORD = 1;
+
+const char CREATE_FAILED_LINE[] = "QELGetApp()->CreateTavoJob Failed.\n";
+
+int ToInt(const LythString& str)
+{
+    int n = 0;
+    str.ConvertToInteger(n);    // 0 when not numeric
+    return n;
+}
+
+CString Decimal(long n)
+{
+    LythString str;
+    str.Format("%ld", n);
+    return str;
+}
+
+// A line formatted with an argument goes to the log window and to the
+// debugger output.
+void LogFormatted(const char* pszFormat, const char* pszArgument)
+{
+    LythString strLine;
+    strLine.Format(pszFormat, pszArgument);
+    QELApp::LogText(strLine);
+    OutputDebugStringA(strLine.GetString());
+}
+
+void LogFailure(const char* pszWhat, const PimoResult& result)
+{
+    LythString strLine;
+    strLine.Format("%s Failed.\n%s\n", pszWhat, result.GetErrorText().GetString());
+    QELApp::LogText(strLine);
+    OutputDebugStringA(strLine.GetString());
+}
+
+void StepBar(HWND hProgressBar)
+{
+    if (hProgressBar)
+        SendMessageA(hProgressBar, PBM_STEPIT, 0, 0);
+}
+
+}  // namespace
+
+BOOL QELCollection::FindJobScript(LythString& strPath)
+{
+    strPath = QELRegistrySettings::GetArduneHome() + QELResText(IDS_JOB_SCRIPT, "\\ovlo\\scripts\\tcl\\asndjob.tcl");
+    for (;;) {
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA(strPath.GetString(), &found);
+        if (hFind != INVALID_HANDLE_VALUE) {
+            FindClose(hFind);
+            return TRUE;
+        }
+        if (QELApp::DisplayMessage(MSG_JOB_SCRIPT_MISSING, MB_ICONWARNING | MB_RETRYCANCEL, strPath.GetString()) !=
+            IDRETRY)
+            return FALSE;
+    }
+}
+
+// Removes the start input file that the last WriteStartInputFile made for
+// a job that is not going to be submitted, and gives the record back the
+// path it had before.
+void QELCollection::DiscardStartInputFile(const LythString& strPrevious)
+{
+    if (!m_strStartInputFile.IsEmpty() && m_strStartInputFile != strPrevious)
+        DeleteFileA(m_strStartInputFile.GetString());
+    m_strStartInputFile = strPrevious;
+}
+
+// True when no parameter holds CR, LF or "}}}"; otherwise logs which one
+// (by position, never its text: it may be a password) and answers false.
+bool QELCollection::CheckParameters(const char* pszOperation, const CStringList& params)
+{
+    int nIndex = 0;
+    for (POSITION pos = params.GetHeadPosition(); pos; ++nIndex) {
+        LythString strParam(params.GetNext(pos));
+        if (strParam.FindOneOf("\r\n") >= 0 || strParam.Find("}}}") >= 0) {
+            LythString strLine;
+            strLine.Format("%s - Parameter %d Refused: It Holds A Line Break Or \"}}}\".\n", pszOperation, nIndex);
+            QELApp::LogText(strLine);
+            OutputDebugStringA(strLine.GetString());
+            return false;
+        }
+    }
+    return true;
+}
+
+BOOL QELCollection::Start()
+{
+    const LythString strPrevious = m_strStartInputFile;
+    if (!WriteStartInputFile()) {
+        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
+        return FALSE;
+    }
+
+    m_strJobOperation = OP_START;
+    CStringList params(10);
+    params.AddTail(OP_START);
+    params.AddTail(m_strArduneHome);
+    params.AddTail(m_strDurationSeconds);
+    int nHalf = ToInt(m_strDurationSeconds) / 2;
+    params.AddTail(Decimal(nHalf < MAX_HALF_DURATION ? nHalf : MAX_HALF_DURATION));
+    if (m_strFormatMode != QELResText(IDS_FORMAT_NO, "No"))
+        params.AddTail("1");
+
+    LythString strScript;
+    if (!CheckParameters("QELCollection::Start", params) || !FindJobScript(strScript)) {
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    PimoResult result = RepositoryInsert();
+    if (result.Failed()) {
+        LogFailure("QELCollection::RepositoryInsert", result);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    LogFormatted("QELCollection::Start - CreateTavoJob on node '%s'\n", m_strNodeName.GetString());
+    LONG nJobID = 0;
+    if (!QELApp::CreateTavoJob(m_strName, strScript, m_strStartInputFile, m_strScheduleString, m_strNodeName, "", "",
+                               TRUE, TRUE, params, &nJobID)) {
+        QELApp::LogText(CREATE_FAILED_LINE);
+        // A row in status Created with no job behind it would stay
+        // "Created" for ever: nothing will ever report on it.
+        PimoResult removed = RepositoryDelete(m_strName);
+        if (removed.Failed())
+            LogFailure("QELCollection::RepositoryDelete", removed);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    int nCollectionID = -1;
+    result = GetID(m_strName, nCollectionID);
+    if (result.Failed()) {
+        LogFailure("QELCollection::GetID", result);
+        return TRUE;
+    }
+    m_nCollectionID = nCollectionID;
+    result = QELJob::RepositoryInsert(nJobID, nCollectionID, m_strStartInputFile, QELJOB_START);
+    if (result.Failed())
+        LogFailure("QELJob::RepositoryInsert", result);
+    return TRUE;
+}
+
+BOOL QELCollection::Stop()
+{
+    const LythString strPrevious = m_strStartInputFile;
+    if (!WriteStartInputFile()) {
+        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
+        return FALSE;
+    }
+
+    m_strJobOperation = OP_STOP;
+    CStringList params(10);
+    params.AddTail(OP_STOP);
+    params.AddTail(m_strArduneHome);
+    int nStartJobID = 0;
+    PimoResult result = QELJob::GetStartedJobIDFromCollectionID(m_nCollectionID, nStartJobID);
+    if (result.Failed()) {
+        LogFailure("QELJob::GetStartedJobIDFromCollectionID", result);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+    params.AddTail(Decimal(nStartJobID));
+
+    LythString strScript;
+    if (!CheckParameters("QELCollection::Stop", params) || !FindJobScript(strScript)) {
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    LONG nJobID = 0;
+    if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE, TRUE,
+                               params, &nJobID)) {
+        QELApp::LogText(CREATE_FAILED_LINE);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+    result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_STOP);
+    if (result.Failed())
+        LogFailure("QELJob::RepositoryInsert", result);
+    return TRUE;
+}
+
+BOOL QELCollection::Format(const LythString& strCollectionName, const LythString& strCommitInterval, short nPartial,
+                           const LythString& strPassword, const LythString& strService,
+                           const LythString& strUsername)
+{
+    // The start input file carries the destination as its format lines.
+    const short nPartialFlag = nPartial != 0 ? 1 : 0;
+    m_strFormatUsername = strUsername;
+    m_strFormatPassword = strPassword;
+    m_strFormatService = strService;
+    m_strCommitInterval = strCommitInterval;
+    m_nPartialFormat = nPartialFlag;
+    m_strFormatMode = nPartialFlag ? QELResText(IDS_FORMAT_PARTIAL, "Partial") : QELResText(IDS_FORMAT_FULL, "Full");
+
+    const LythString strPrevious = m_strStartInputFile;
+    if (!WriteStartInputFile()) {
+        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
+        return FALSE;
+    }
+
+    m_strJobOperation = OP_FORMAT;
+    CStringList params(10);
+    params.AddTail(OP_FORMAT);
+    params.AddTail(m_strArduneHome);
+    LythString strScript;
+    if (!CheckParameters("QELCollection::Format", params) || !FindJobScript(strScript)) {
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    LythString strJobName;
+    strJobName.Format("%s_%ld", strCollectionName.GetString(), static_cast<long>(time(nullptr)));
+    LogFormatted("Format Job Name: %s", strJobName.GetString());
+    LONG nJobID = 0;
+    if (!QELApp::CreateTavoJob(strJobName, strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", TRUE,
+                               TRUE, params, &nJobID)) {
+        QELApp::LogText(CREATE_FAILED_LINE);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    int nFormatID = 0;
+    PimoResult result = QELFormat::RepositoryInsert(strCollectionName, QELProgress::GetCurrentTimeText(), strUsername,
+                                                    strPassword, strService, nPartialFlag, QELFORMAT_SUBMITTED,
+                                                    nFormatID);
+    if (result.Failed()) {
+        LogFailure("QELFormat::RepositoryInsert", result);
+        return TRUE;
+    }
+    QELFormat run;
+    result = run.Create(nFormatID);
+    if (result.Failed())
+        LogFailure("QELFormat::Create", result);
+    else
+        QELMainFrame::UpdateViews(HINT_NEW_RECORD, &run);
+    result = QELJob::RepositoryInsert(nJobID, nFormatID, m_strStartInputFile, QELJOB_FORMAT);
+    if (result.Failed())
+        LogFailure("QELJob::RepositoryInsert", result);
+    return TRUE;
+}
+
+BOOL QELCollection::FormatEx()
+{
+    int nFormatID = 0;
+    PimoResult result = QELFormat::RepositoryInsert(m_strName, QELProgress::GetCurrentTimeText(), m_strFormatUsername,
+                                                    m_strFormatPassword, m_strFormatService, m_nPartialFormat,
+                                                    QELFORMAT_SUBMITTED, nFormatID);
+    if (result.Failed()) {
+        LogFailure("QELFormat::RepositoryInsert", result);
+        return TRUE;
+    }
+    QELFormat run;
+    result = run.Create(nFormatID);
+    if (result.Failed())
+        LogFailure("QELFormat::Create", result);
+    else
+        QELMainFrame::UpdateViews(HINT_NEW_RECORD, &run);
+    m_nAutoFormatID = nFormatID;
+    result = UpdateAutoFormatID(m_strName, nFormatID);
+    if (result.Failed())
+        LogFailure("QELCollection::UpdateAutoFormatID", result);
+    return TRUE;
+}
+
+BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
+{
+    const LythString strPrevious = m_strStartInputFile;
+    if (!WriteStartInputFile()) {
+        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
+        return FALSE;
+    }
+
+    m_strJobOperation = OP_DELETE_FILES;
+    CStringList params(10);
+    params.AddTail(OP_DELETE_FILES);
+    params.AddTail(m_strArduneHome);
+    params.AddTail(m_strName);
+    params.AddTail(m_strResultsFile);
+    if (!CheckParameters("QELCollection::DeleteCollectionFiles", params)) {
+        if (pDlg)
+            pDlg->ShowJobCreateFailure(m_strNodeName);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+    LythString strScript;
+    if (!FindJobScript(strScript)) {
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+
+    LONG nJobID = 0;
+    if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE, TRUE,
+                               params, &nJobID)) {
+        QELApp::LogText(CREATE_FAILED_LINE);
+        if (pDlg)
+            pDlg->ShowJobCreateFailure(m_strNodeName);
+        DiscardStartInputFile(strPrevious);
+        return FALSE;
+    }
+    if (pJobID)
+        *pJobID = nJobID;
+    PimoResult result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_DELETE_FILES);
+    if (result.Failed())
+        LogFailure("QELJob::RepositoryInsert", result);
+    return TRUE;
+}
+
+BOOL QELCollection::DeleteFormattedData(const CObList& formats, HWND hProgressBar, QELProgressDlg* pDlg,
+                                        long* pFirstJobID, long* pLastJobID, long* pJobCount)
+{
+    long nFirst = 0, nLast = 0, nCount = 0;
+    long& rFirst = pFirstJobID ? *pFirstJobID : nFirst;
+    long& rLast = pLastJobID ? *pLastJobID : nLast;
+    long& rCount = pJobCount ? *pJobCount : nCount;
+    rFirst = rLast = rCount = 0;
+
+    CStringList params(10);
+    for (POSITION pos = formats.GetHeadPosition(); pos;) {
+        const QELFormat* pRun = static_cast<const QELFormat*>(formats.GetNext(pos));
+        params.RemoveAll();
+        m_strJobOperation = OP_DELETE_FORMATTED;
+        params.AddTail(OP_DELETE_FORMATTED);
+        params.AddTail(m_strArduneHome);
+        params.AddTail(m_strName);
+        params.AddTail(pRun->GetUsername());
+        params.AddTail(pRun->GetPassword());
+        params.AddTail(pRun->GetService());
+        if (!pRun->GetFormatColID().IsEmpty())
+            params.AddTail(pRun->GetFormatColID());
+        if (!CheckParameters("QELCollection::DeleteFormattedData", params)) {
+            if (pDlg)
+                pDlg->ShowJobCreateFailure(m_strNodeName);
+            return FALSE;
+        }
+        LythString strScript;
+        if (!FindJobScript(strScript))
+            return FALSE;
+
+        // The record's start input file goes as it stands: a freshly
+        // loaded record has none, so the job carries no file.
+        LONG nJobID = 0;
+        if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE,
+                                   TRUE, params, &nJobID, DELETE_FORMATTED_PASSWORD_PARAM)) {
+            QELApp::LogText(CREATE_FAILED_LINE);
+            if (pDlg)
+                pDlg->ShowJobCreateFailure(m_strNodeName);
+            return FALSE;
+        }
+        rLast = nJobID;
+        ++rCount;
+        if (rFirst == 0)
+            rFirst = rLast;
+        PimoResult result =
+            QELJob::RepositoryInsert(nJobID, pRun->GetFormatID(), m_strStartInputFile, QELJOB_DELETE_FORMATTED);
+        if (result.Failed())
+            LogFailure("QELJob::RepositoryInsert", result);
+        StepBar(hProgressBar);
+    }
+    return TRUE;
+}
+
+BOOL QELCollection::DeleteTraceData(const CObList& formats, HWND hProgressBar, QELProgressDlg* pDlg,
+                                    BOOL bCollectionFiles, long* pFirstJobID, long* pLastJobID, long* pJobCount)
+{
+    long nFirst = 0, nLast = 0, nCount = 0;
+    long* pFirst = pFirstJobID ? pFirstJobID : &nFirst;
+    long* pLast = pLastJobID ? pLastJobID : &nLast;
+    long* pCount = pJobCount ? pJobCount : &nCount;
+    if (!DeleteFormattedData(formats, hProgressBar, pDlg, pFirst, pLast, pCount))
+        return FALSE;
+    if (!bCollectionFiles)
+        return TRUE;
+    BOOL bSubmitted = DeleteCollectionFiles(pDlg, pLast);
+    if (bSubmitted)
+        ++*pCount;
+    if (*pFirst == 0)
+        *pFirst = *pLast;
+    StepBar(hProgressBar);
+    return bSubmitted;
+}

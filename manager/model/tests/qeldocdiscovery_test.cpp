@@ -1,0 +1,357 @@
+// Discovery: the report reader's steps, a table of report texts to
+// repository state (malformed reports included), the discovery job, and the
+// console node synchronisation.
+#include "qeldocfixture.h"
+
+#include "qelcollection.h"
+#include "qelfdf.h"
+#include "qelinstallation.h"
+#include "qelnavview.h"
+#include "qelnode.h"
+#include "qelservice.h"
+
+#include <algorithm>
+
+namespace qeltest {
+namespace {
+
+TEST(DiscoveryReader, StepsConsumeWhatTheyRead)
+{
+    enum Step { Skip, Match, IsNext, Token, Line, Home, Version, KeyToken, KeyLine };
+    struct Case {
+        Step step;
+        const char* text;
+        const char* keyword;
+        bool result;
+        const char* value;
+        const char* rest;
+    } cases[] = {
+        {Skip, " \t\r\n x y", nullptr, true, "", "x y"},
+        {Skip, " \r\n ", nullptr, true, "", ""},
+        {Match, "Service = orcl", "Service =", true, "", " orcl"},
+        {Match, "Service= orcl", "Service =", false, "", "Service= orcl"},
+        {Match, "service = orcl", "Service =", false, "", "service = orcl"},
+        {IsNext, "  fdf_file: a.fdf", "fdf_file:", true, "", "fdf_file: a.fdf"},
+        {IsNext, "fdf_file:a.fdf", "fdf_file:", false, "", "fdf_file:a.fdf"},
+        {IsNext, "fdf_file:", "fdf_file:", true, "", "fdf_file:"},
+        {IsNext, "", "fdf_file:", false, "", ""},
+        {Token, "abc def", nullptr, true, "abc", " def"},
+        {Token, "abc", nullptr, true, "abc", ""},
+        {Token, " abc", nullptr, false, "", " abc"},
+        {Line, "a line\r\nnext", nullptr, true, "a line", "\r\nnext"},
+        {Line, "\r\nnext", nullptr, false, "", "\r\nnext"},
+        {Line, "no line end", nullptr, false, "", "no line end"},
+        {Home, "\r\n Ardune home: /opt/a\r\nService", nullptr, true, "/opt/a", "\r\nService"},
+        {Home, "Ardune home:/opt/a", nullptr, true, "/opt/a", ""},
+        {Home, "Ardune home:   ", nullptr, false, "", ""},
+        {Home, "Ardune  home: /opt/a", nullptr, false, "", "Ardune  home: /opt/a"},
+        {Version, " Trace CLI version = 8.0.4 fdf_file:", nullptr, true, "8.0.4", " fdf_file:"},
+        {Version, " Trace CLI version= 8.0.4", nullptr, false, "", "Trace CLI version= 8.0.4"},
+        {KeyToken, " fac_name: kernel vendor:", "fac_name:", true, "kernel", " vendor:"},
+        {KeyToken, " fac_ver: 1.0", "fac_name:", false, "", "fac_ver: 1.0"},
+        {KeyToken, " fac_name:   ", "fac_name:", false, "", ""},
+        {KeyLine, " comment:  Kernel events\r\nfdf_file:", "comment:", true, "Kernel events", "\r\nfdf_file:"},
+        {KeyLine, " comment:\r\nThe next line\r\n", "comment:", true, "The next line", "\r\n"},
+        {KeyLine, " comment: no line end", "comment:", false, "", "no line end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " on '" << c.text << "'");
+        QELSeam::Reset();
+        LythString text(c.text), value;
+        bool result = true;
+        switch (c.step) {
+        case Skip: QELDoc::SkipWhiteSpace(text); break;
+        case Match: result = QELDoc::MatchKeyword(text, c.keyword); break;
+        case IsNext: result = QELDoc::IsNextToken(text, c.keyword); break;
+        case Token: result = QELDoc::TakeToken(text, value); break;
+        case Line: result = QELDoc::TakeLine(text, value); break;
+        case Home: result = QELDoc::ParseHome(text, value); break;
+        case Version: result = QELDoc::ParseCliVersion(text, value); break;
+        case KeyToken: result = QELDoc::ParseKeywordToken(text, c.keyword, value); break;
+        case KeyLine: result = QELDoc::ParseKeywordLine(text, c.keyword, value); break;
+        }
+        EXPECT_EQ(c.result, result);
+        EXPECT_STREQ(c.value, value.GetString());
+        EXPECT_STREQ(c.rest, text.GetString());
+        bool keywordStep = c.step == KeyToken || c.step == KeyLine;
+        bool parseError = keywordStep && !c.result && std::string(c.text).find(c.keyword) != std::string::npos;
+        // A value read is logged; only a keyword without value is an error.
+        EXPECT_EQ(keywordStep && (c.result || parseError) ? 1u : 0u, QELSeam::LogLines().size());
+        if (parseError) {
+            EXPECT_EQ("Error parsing Trace discovery data\n", QELSeam::LogLines().at(0));
+        }
+    }
+}
+
+// One facility definition file record of a report.
+std::string Record(const std::string& file, const std::string& product, const std::string& set,
+                   const std::string& comment = "Some events\r\n")
+{
+    return "fdf_file: " + file + "\r\nfac_name: " + product + "\r\nfac_ver: 1.0\r\nfac_num: 1\r\nvendor: Ardune\r\n"
+           "class: " + set + "\r\ncomment: " + comment;
+}
+
+class Discovery : public DocTest {
+protected:
+    std::vector<std::string> Homes(const std::string& node)
+    {
+        QELEnvironmentMgr homes;
+        EXPECT_TRUE(homes.GetEnvironments(node.c_str()).Succeeded());
+        std::vector<std::string> names;
+        for (POSITION pos = homes.GetHeadPosition(); pos != nullptr;)
+            names.push_back(static_cast<QELEnviron*>(homes.GetNext(pos))->GetName().GetString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Services(const std::string& node, const std::string& home)
+    {
+        QELServiceMgr services;
+        EXPECT_TRUE(services.GetServices(node.c_str(), home.c_str()).Succeeded());
+        std::vector<std::string> names;
+        for (POSITION pos = services.GetHeadPosition(); pos != nullptr;) {
+            QELService* p = static_cast<QELService*>(services.GetNext(pos));
+            names.push_back(std::string(p->GetName().GetString()) + "=" + p->GetSID().GetString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Files(const std::string& node, const std::string& home)
+    {
+        QELFdfFileMgr files;
+        EXPECT_TRUE(files.GetFdfFiles(node.c_str(), home.c_str()).Succeeded());
+        std::vector<std::string> names;
+        for (POSITION pos = files.GetHeadPosition(); pos != nullptr;) {
+            QELFdfFile* p = static_cast<QELFdfFile*>(files.GetNext(pos));
+            names.push_back(std::string(p->GetFileName().GetString()) + ":" + p->GetProductName().GetString() + "/" +
+                            p->GetEventSetName().GetString() + ":" + p->GetDescription().GetString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Version(const std::string& node, const std::string& home)
+    {
+        int id = 0;
+        LythString version;
+        if (QELEnviron::GetEnvironmentID(node.c_str(), home.c_str(), id).Failed())
+            return "<no home>";
+        QELEnviron::GetCliVersion(id, version);
+        return version.GetString();
+    }
+    // Rows of a table whose environment no longer exists.
+    int Orphans()
+    {
+        int n = 0;
+        for (const char* table : {"qel_cli_fdf_file", "qel_cli_service"}) {
+            std::string sql = std::string("SELECT COUNT(*) FROM ") + table +
+                              " WHERE environment_id NOT IN (SELECT environment_id FROM qel_cli_environment)";
+            n += std::stoi(Query(sql.c_str(), {}, "I")[0][0]);
+        }
+        return n;
+    }
+};
+
+TEST_P(Discovery, ReportsUpdateTheNodesHomes)
+{
+    const std::string seeded[] = {"/opt/ardune", "/opt/ardune2"};
+    struct Case {
+        const char* name;
+        std::string report;
+        int statusBefore;
+        bool result;
+        int statusAfter;
+        std::vector<std::string> homes;     // alpha's homes afterwards
+        const char* home;                   // a home whose rows are checked
+        std::vector<std::string> services;
+        std::vector<std::string> files;
+        const char* version;
+        const char* logLine;                // a line the reading wrote (nullptr: none checked)
+    } cases[] = {
+        {"an empty report", "", 0x01, true, 0x09, {seeded[0], seeded[1]}, "/opt/ardune2", {}, {}, "", nullptr},
+        {"one complete home",
+         "Ardune home: /opt/new\r\nService = orcl SID = ORCL\r\nService = test SID = TST\r\n"
+         "Trace CLI version = 9.1\r\n" + Record("a.fdf", "prod", "base") + Record("b.fdf", "prod", "io"),
+         0x18, true, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {"orcl=ORCL", "test=TST"},
+         {"a.fdf:prod/base:Some events", "b.fdf:prod/io:Some events"}, "9.1", "This ardune home has 2 facilities."},
+        {"only a skipped service pair and no records",
+         "Ardune home: /opt/ardune2\r\nService = NO_SERVICE SID = NO_SID\r\n", 0x01, true, 0x09,
+         {"/opt/ardune"}, "/opt/ardune2", {}, {}, "<no home>", " Service = NO_SERVICE"},
+        {"a home that collections use is kept without records", "Ardune home: /opt/ardune\r\n", 0x01, true, 0x09,
+         {"/opt/ardune", "/opt/ardune2"}, "/opt/ardune", {"orcl=ORCL", "test=TST"},
+         {"kernel.fdf:kernel/base:Kernel base events", "kernelio.fdf:kernel/io:Kernel I/O events",
+          "rdbms.fdf:rdbms/sql:SQL events"},
+         "8.0.4", "Keeping Ardune home '/opt/ardune'"},
+        {"a service keyword without its blank ends the home",
+         "Ardune home: /opt/new\r\nService= orcl SID = ORCL\r\n" + Record("a.fdf", "prod", "base"), 0x01, true,
+         0x09, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>", "No products discovered for Ardune home"},
+        {"two homes, the second without records",
+         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base") + "Ardune home: /opt/new2\r\n", 0x18, true,
+         0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new2", {}, {}, "<no home>", nullptr},
+        {"an empty comment takes the next line",
+         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base", "\r\nThe next line\r\n"), 0x00, true, 0x03,
+         {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {"a.fdf:prod/base:The next line"}, "", nullptr},
+        {"a description without line end drops its record",
+         "Ardune home: /opt/new\r\nfdf_file: a.fdf fac_name: p fac_ver: 1 fac_num: 1 vendor: V class: c comment: x",
+         0x00, true, 0x08, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>",
+         "Error parsing Trace discovery data"},
+        {"a file keyword without value after a record keeps the home",
+         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base") + "fdf_file:", 0x00, true, 0x03,
+         {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {"a.fdf:prod/base:Some events"}, "", nullptr},
+        {"a record without class ends its home, the next home is read",
+         "Ardune home: /opt/new\r\nfdf_file: a.fdf fac_name: p fac_ver: 1 fac_num: 1 vendor: V\r\n"
+         "Ardune home: /opt/new2\r\n" + Record("b.fdf", "prod", "base"),
+         0x00, true, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new2"}, "/opt/new2", {},
+         {"b.fdf:prod/base:Some events"}, "", nullptr},
+        {"text before the first home ends the report", "junk\r\nArdune home: /opt/new\r\n" +
+                                                           Record("a.fdf", "p", "s"),
+         0x01, true, 0x09, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QELNode::SetStatus("alpha", c.statusBefore).Succeeded());
+        QELSeam::Reset();
+
+        EXPECT_EQ(c.result ? TRUE : FALSE, doc_->ProcessDiscoveryOutput(c.report.c_str(), "Alpha"));
+
+        int status = -1;
+        ASSERT_TRUE(QELNode::GetStatus("alpha", status).Succeeded());
+        EXPECT_EQ(c.statusAfter, status);
+        EXPECT_EQ(c.homes, Homes("alpha"));
+        EXPECT_EQ(c.services, Services("alpha", c.home));
+        EXPECT_EQ(c.files, Files("alpha", c.home));
+        EXPECT_EQ(c.version, Version("alpha", c.home));
+        if (c.logLine) {
+            EXPECT_GE(LogLinesWith(c.logLine), 1) << c.logLine;
+        }
+        EXPECT_EQ(0, Orphans()) << "no service or file row outlives its home";
+        EXPECT_TRUE(QELSeam::MessageNumbers().empty());
+
+        // Back to the seeded homes for the next case.
+        for (const char* extra : {"/opt/new", "/opt/new2"}) {
+            Change("DELETE FROM qel_cli_fdf_file WHERE environment_id IN (SELECT environment_id FROM "
+                   "qel_cli_environment WHERE ardune_home=:1)", {T(extra)});
+            Change("DELETE FROM qel_cli_service WHERE environment_id IN (SELECT environment_id FROM "
+                   "qel_cli_environment WHERE ardune_home=:1)", {T(extra)});
+            Change("DELETE FROM qel_cli_environment WHERE ardune_home=:1", {T(extra)});
+        }
+        if (Homes("alpha").size() < 2) {
+            ASSERT_TRUE(QELEnviron::RepositoryInsert("alpha", "/opt/ardune2").Succeeded());
+        }
+    }
+}
+
+TEST_P(Discovery, AnUnknownNodeStopsTheReport)
+{
+    EXPECT_FALSE(doc_->ProcessDiscoveryOutput("Ardune home: /opt/a\r\n", "nosuch"));
+    EXPECT_EQ(1, LogLinesWith("Error During Environment Discovery."));
+    EXPECT_FALSE(doc_->ProcessDiscoveryOutput("", "nosuch")) << "the node's status cannot be read";
+}
+
+TEST_P(Discovery, TheJobAsksTheNodeForItsReport)
+{
+    LONG id = 0;
+    QELJobSeam::SetNextJobID(4711);
+    ASSERT_TRUE(doc_->SubmitDiscoveryJob("Alpha", &id));
+    EXPECT_EQ(4711, id);
+    ASSERT_EQ(1u, QELJobSeam::Jobs().size());
+    const QELSeamJob& job = QELJobSeam::Jobs()[0];
+    EXPECT_EQ("", job.jobName);
+    EXPECT_EQ(JobScript(), job.script);
+    EXPECT_EQ("", job.inputFile);
+    EXPECT_EQ("/R=I", job.schedule);
+    EXPECT_EQ("Alpha", job.node);
+    EXPECT_EQ("", job.user);
+    EXPECT_EQ("", job.password);
+    EXPECT_FALSE(job.batch);
+    EXPECT_TRUE(job.readOnly);
+    EXPECT_EQ(std::vector<std::string>{"asndflis"}, job.params);
+    EXPECT_EQ(1, LogLinesWith("Attempting to submit discovery job  to node Alpha."));
+
+    QELJobSeam::PushCreateResult(FALSE);
+    EXPECT_FALSE(doc_->SubmitDiscoveryJob("alpha", &id)) << "the console's refusal";
+
+    RemoveJobScript();
+    QELSeam::PushAnswer(IDCANCEL);
+    EXPECT_FALSE(doc_->SubmitDiscoveryJob("alpha", &id));
+    EXPECT_EQ(2u, QELJobSeam::Jobs().size()) << "nothing submitted without the script";
+    EXPECT_EQ(std::vector<unsigned>{4}, QELSeam::MessageNumbers());
+}
+
+TEST_P(Discovery, ConsoleNodesAreMirrored)
+{
+    ASSERT_TRUE(QELNode::RepositoryInsert("pending", "", "", QELNODE_DISCOVERY_PENDING).Succeeded());
+    // The console lists alpha (its own spelling), a new node, and the
+    // pending one; beta (a collection uses it) and gamma (none does) are gone.
+    QELDocSeam::SetObjectList("NODE", "", {"ALPHA", "Delta", "Pending"});
+    QELDocSeam::SetObjectList("DATABASE", "ALPHA", {"orcl", "test"});
+    QELNavView navigator;
+    QELSeam::Reset();
+    QELNodeMgr nodes;
+
+    ASSERT_TRUE(nodes.DiscoverFromConsole(&navigator));
+
+    std::vector<std::string> calls = {"NODE|||0", "DATABASE|ALPHA|NODE|0", "DATABASE|Delta|NODE|0",
+                                      "DATABASE|Pending|NODE|0"};
+    EXPECT_EQ(calls, QELDocSeam::ObjectListCalls());
+    std::vector<std::string> spelled;
+    CStringList& discovered = GetDiscoveredNodeList();
+    for (POSITION pos = discovered.GetHeadPosition(); pos != nullptr;)
+        spelled.push_back(static_cast<LPCSTR>(discovered.GetNext(pos)));
+    EXPECT_EQ((std::vector<std::string>{"Pending", "Delta", "ALPHA"}), spelled);
+
+    ASSERT_EQ(4u, QELDocSeam::NavNodes().size());
+    EXPECT_EQ("ALPHA", QELDocSeam::NavNodes()[0].node);
+    EXPECT_EQ((std::vector<std::string>{"orcl", "test"}), QELDocSeam::NavNodes()[0].services);
+    EXPECT_EQ("Delta", QELDocSeam::NavNodes()[1].node);
+    EXPECT_EQ("beta", QELDocSeam::NavNodes()[3].node) << "kept for its collection, shown without services";
+    EXPECT_TRUE(QELDocSeam::NavNodes()[3].services.empty());
+
+    Rows rows = Query("SELECT node_name, node_active FROM qel_cli_node ORDER BY node_name", {}, "TI");
+    Rows expected = {{"alpha", "1"}, {"beta", "0"}, {"delta", "1"}, {"pending", "0"}};
+    EXPECT_EQ(expected, rows) << "gamma, unused, is deleted; names stay lower case";
+    EXPECT_EQ(1, LogLinesWith("Tavo Discovered Node(NEW): Delta"));
+    EXPECT_EQ(1, LogLinesWith("Node Pending Set Inactive: Last Discovery Failed"));
+    EXPECT_EQ(1, LogLinesWith("Tavo Discovery: Node beta Set Inactive"));
+    EXPECT_EQ(1, LogLinesWith("Service orcl Discovered From Tavo on Node ALPHA."));
+    EXPECT_TRUE(QELSeam::MessageNumbers().empty());
+    EXPECT_EQ(std::vector<std::string>{"Retrieving Nodes From Discovery Cache..."}, QELJobSeam::StatusTexts());
+}
+
+TEST_P(Discovery, ConsoleAnswersThatStopTheMirror)
+{
+    QELNodeMgr nodes;
+    QELNavView navigator;
+    const Rows before = Query("SELECT node_name, node_active FROM qel_cli_node ORDER BY node_name", {}, "TI");
+
+    // No nodes at all: the repository's nodes stay as they are.
+    EXPECT_TRUE(nodes.DiscoverFromConsole(&navigator));
+    EXPECT_EQ(1, LogLinesWith("Discovery returned no nodes."));
+    EXPECT_EQ(before, Query("SELECT node_name, node_active FROM qel_cli_node ORDER BY node_name", {}, "TI"));
+
+    QELDocSeam::SetConsoleReachable(false);
+    QELSeam::Reset();
+    EXPECT_FALSE(nodes.DiscoverFromConsole(&navigator));
+    EXPECT_EQ(std::vector<unsigned>{16}, QELSeam::MessageNumbers());
+    QELDocSeam::SetConsoleReachable(true);
+
+    // An element that is no name.
+    SAFEARRAYBOUND bound = {1, 0};
+    VARIANT answer;
+    V_VT(&answer) = VT_ARRAY | VT_VARIANT;
+    V_ARRAY(&answer) = SafeArrayCreate(VT_VARIANT, 1, &bound);
+    LONG at = 0;
+    VARIANT number;
+    V_VT(&number) = VT_I4;
+    V_I4(&number) = 7;
+    SafeArrayPutElement(V_ARRAY(&answer), &at, &number);
+    QELDocSeam::SetObjectListRaw("NODE", "", answer);
+    VariantClear(&answer);
+    QELSeam::Reset();
+    EXPECT_FALSE(nodes.DiscoverFromConsole(&navigator));
+    EXPECT_EQ(std::vector<unsigned>{5}, QELSeam::MessageNumbers());
+    EXPECT_EQ(before, Query("SELECT node_name, node_active FROM qel_cli_node ORDER BY node_name", {}, "TI"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Discovery, AllBackends(), BackendName);
+
+}  // namespace
+}  // namespace qeltest

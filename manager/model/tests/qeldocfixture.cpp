@@ -1,0 +1,67 @@
+// The fixture of the document's tests.
+#include "qeldocfixture.h"
+
+#include "welkjobnotify.h"
+
+namespace qeltest {
+
+void DocTest::SetUp()
+{
+    JobTest::SetUp();
+    QELDocSeam::Reset();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    doc_ = new QELDoc;
+    QELSeam::Reset();
+}
+
+void DocTest::TearDown()
+{
+    delete doc_;
+    doc_ = nullptr;
+    QELDocSeam::Reset();
+    JobTest::TearDown();
+}
+
+void DocTest::Notify(unsigned long jobID, unsigned long status, const std::string& output, const std::string& node,
+                     const std::string& date)
+{
+    VARIANT v;
+    VariantInit(&v);
+    ASSERT_EQ(S_OK, WelkPackJobNotification(&v, jobID, date.c_str(), node.c_str(), status, output.c_str(), 0));
+    doc_->JobNotification(v);
+    VariantClear(&v);
+}
+
+int DocTest::LogLinesWith(const std::string& text)
+{
+    int n = 0;
+    for (const std::string& line : QELSeam::LogLines())
+        if (line.find(text) != std::string::npos)
+            ++n;
+    return n;
+}
+
+std::string DocTest::MakeTempFile(const std::string& name)
+{
+    char dir[MAX_PATH + 1];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + name;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, h) << path;
+    if (h != INVALID_HANDLE_VALUE) {
+        DWORD n = 0;
+        WriteFile(h, "password= secret\r\n", 18, &n, nullptr);
+        CloseHandle(h);
+    }
+    return path;
+}
+
+Rows DocTest::NodeRow(const std::string& node)
+{
+    return Query("SELECT node_status, node_status_text, last_discovered, node_active FROM qel_cli_node "
+                 "WHERE node_name=:1",
+                 {T(node)}, "ITTI");
+}
+
+}  // namespace qeltest

@@ -1,0 +1,118 @@
+// The log window: where it opens and how it looks, what a log line becomes
+// in it, that logging never takes the focus, and that closing it ends the
+// logging to it.
+#include "qelprogramfixture.h"
+
+#include "qellogwnd.h"
+
+namespace {
+
+class LogWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxSetResourceHandle(TestResources());
+        FxTestHook::Enable(TRUE);
+        ClearLog();
+        AfxSetDebugOutputHook(CaptureLogLine);
+        TestApp().CreateLogWindow();
+        m_pLog = TestApp().GetLogWindow();
+        ASSERT_NE(nullptr, m_pLog);
+        ASSERT_NE(nullptr, m_pLog->GetLogView());
+        PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        if (TestApp().GetLogWindow())
+            TestApp().GetLogWindow()->DestroyWindow();
+        PumpUntilIdle();
+        AfxSetDebugOutputHook(nullptr);
+        FxTestHook::Enable(FALSE);
+    }
+    CString ViewText()
+    {
+        CString str;
+        m_pLog->GetLogView()->GetWindowText(str);
+        return str;
+    }
+    QELLogFrame* m_pLog = nullptr;
+};
+
+TEST_F(LogWindow, OpensInTheLowerRightOfTheScreen)
+{
+    int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    CRect rect;
+    m_pLog->GetWindowRect(&rect);
+    EXPECT_EQ(CRect((int)(cx * 0.5), (int)(cy * 0.7), cx, cy), rect);
+    CString strTitle;
+    m_pLog->GetWindowText(strTitle);
+    EXPECT_STREQ("Ardune Trace Log Window", (LPCTSTR)strTitle);
+    DWORD dwStyle = m_pLog->GetStyle();
+    for (DWORD bit : {(DWORD)WS_POPUP, (DWORD)WS_VISIBLE, (DWORD)WS_CAPTION, (DWORD)WS_SYSMENU,
+                      (DWORD)WS_THICKFRAME}) {
+        SCOPED_TRACE(bit);
+        EXPECT_EQ(bit, dwStyle & bit);
+    }
+    // The view fills the client area and is read-only.
+    CRect client, view;
+    m_pLog->GetClientRect(&client);
+    m_pLog->GetLogView()->GetWindowRect(&view);
+    EXPECT_EQ(client.Size(), view.Size());
+    EXPECT_EQ((DWORD)ES_READONLY, m_pLog->GetLogView()->GetStyle() & ES_READONLY);
+    EXPECT_EQ((DWORD)ES_MULTILINE, m_pLog->GetLogView()->GetStyle() & ES_MULTILINE);
+}
+
+TEST_F(LogWindow, LinesAppendWithCarriageReturns)
+{
+    struct Case {
+        const char* id;
+        std::vector<const char*> lines;
+        const char* text;   // the view's whole text afterwards
+    };
+    const Case cases[] = {
+        {"two-one-letter-lines", {"a\n", "b\n"}, "a\r\nb\r\n"},
+        {"line-without-end-continues", {"Stopping ", "Collection Id: 3\n"}, "Stopping Collection Id: 3\r\n"},
+        {"crlf-gets-an-extra-cr", {"x\r\n"}, "x\r\r\n"},
+        {"percent-is-plain-text", {"100%s done\n"}, "100%s done\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TestApp().GetLogWindow()->DestroyWindow();
+        PumpUntilIdle();
+        TestApp().CreateLogWindow();
+        m_pLog = TestApp().GetLogWindow();
+        ASSERT_NE(nullptr, m_pLog);
+        for (const char* line : c.lines)
+            QELApp::LogText(line);
+        EXPECT_STREQ(c.text, (LPCTSTR)ViewText());
+        EXPECT_EQ(lstrlenA(c.text), m_pLog->GetLogView()->GetEndPos());
+    }
+    EXPECT_TRUE(LoggedLines().empty()) << "lines went to the window, not the debugger";
+}
+
+TEST_F(LogWindow, LoggingLeavesTheFocusWhereTheUserTypes)
+{
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, NULL, NULL));
+    edit.SetForegroundWindow();
+    edit.SetFocus();
+    PumpUntilIdle();
+    ASSERT_EQ(edit.GetSafeHwnd(), ::GetFocus());
+    QELApp::LogText("Job Notification received\n");
+    PumpUntilIdle();
+    EXPECT_EQ(edit.GetSafeHwnd(), ::GetFocus());
+    EXPECT_STREQ("Job Notification received\r\n", (LPCTSTR)ViewText());
+    edit.DestroyWindow();
+}
+
+TEST_F(LogWindow, AfterTheUserClosesItLinesGoToTheDebugger)
+{
+    m_pLog->SendMessage(WM_CLOSE);
+    PumpUntilIdle();
+    EXPECT_EQ(nullptr, TestApp().GetLogWindow());
+    QELApp::LogText("after close\n");
+    ASSERT_EQ(1u, LoggedLines().size());
+    EXPECT_EQ("after close\n", LoggedLines()[0]);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// The main frame over a seeded repository: its window, the enable rules of
+// the collection commands, the removal of a collection from the
+// repository, and the close that waits for the data viewer threads.
+#include "qelprogramfixture.h"
+
+#include "qelcollection.h"
+#include "qeldoc.h"
+#include "qellogwnd.h"
+#include "qelmainframe.h"
+#include "qelnavview.h"
+#include "qelr_res.h"
+#include "qelregistrysettings.h"
+#include "qelstatements.h"
+#include "qelviewersession.h"
+
+#include <functional>
+
+namespace {
+
+// A command-UI state that keeps the text a handler sets.
+class TextCmdUI : public CCmdUI
+{
+public:
+    void SetText(LPCTSTR lpszText) override { m_strText = lpszText; }
+    CString m_strText;
+};
+
+// A viewer session whose thread ends after it was asked nRefusals times.
+class FakeSession : public QELViewerSession
+{
+public:
+    FakeSession(int nRefusals, int* pAsked)
+        : QELViewerSession("u/p@r", "u/p@s", "col_a", 17), m_nRefusals(nRefusals), m_pAsked(pAsked)
+    {
+    }
+    BOOL CanClose() override
+    {
+        ++*m_pAsked;
+        return *m_pAsked > m_nRefusals;
+    }
+
+private:
+    int m_nRefusals;
+    int* m_pAsked;
+};
+
+}  // namespace
+
+namespace qeltest {
+
+using MainFrame = FrameTest;
+
+TEST_P(MainFrame, WindowHoldsBarsAndPanesUnderItsFixedTitle)
+{
+    OpenWindow();
+    CString strTitle;
+    m_pFrame->GetWindowText(strTitle);
+    EXPECT_STREQ("Ardune Trace Manager, Version 1.5.5", (LPCTSTR)strTitle);
+    EXPECT_NE(nullptr, m_pFrame->GetNavView());
+    EXPECT_NE(nullptr, m_pFrame->GetPropView());
+
+    CStatusBar* pStatus = dynamic_cast<CStatusBar*>(m_pFrame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(nullptr, pStatus);
+    std::vector<UINT> panes;
+    for (int i = 0; i < 5; ++i)
+        panes.push_back(pStatus->GetItemID(i));
+    EXPECT_EQ((std::vector<UINT>{0, ID_QEL_INDICATOR_MODE, 0xE701, 0xE702, 0xE703}), panes);
+    m_pFrame->SetStatusText("Connecting To Trace Repository...");
+    EXPECT_STREQ("Connecting To Trace Repository...", (LPCTSTR)pStatus->GetPaneText(0));
+    TestApp().OnIdle(0);
+    EXPECT_STREQ("For Help with Ardune Trace, press F1", (LPCTSTR)pStatus->GetPaneText(0));
+
+    CToolBar* pTools = dynamic_cast<CToolBar*>(m_pFrame->GetControlBar(AFX_IDW_TOOLBAR));
+    ASSERT_NE(nullptr, pTools);
+    std::vector<UINT> buttons;
+    for (int i = 0; i < 10; ++i)
+        buttons.push_back(pTools->GetItemID(i));
+    EXPECT_EQ((std::vector<UINT>{ID_QEL_COLLECTION_NEW, ID_QEL_COLLECTION_LIKE, ID_QEL_COLLECTION_STOP,
+                                 ID_QEL_COLLECTION_FORMAT, 0, ID_QEL_COLLECTION_DELETE, ID_QEL_DELETE_FILES,
+                                 ID_QEL_DELETE_FORMATTED, 0, ID_CONTEXT_HELP}),
+              buttons);
+
+    for (BOOL bAdmin : {FALSE, TRUE}) {
+        TestApp().SetAdminMode(bAdmin);
+        TextCmdUI mode;
+        mode.m_nID = ID_QEL_INDICATOR_MODE;
+        ASSERT_TRUE(mode.DoUpdate(m_pFrame, FALSE));
+        EXPECT_STREQ(bAdmin ? "ADMIN" : "USER", (LPCTSTR)mode.m_strText);
+    }
+}
+
+TEST_P(MainFrame, LogWindowFloatsOverTheMainWindow)
+{
+    OpenWindow();
+    TestApp().CreateLogWindow();
+    QELLogFrame* pLog = TestApp().GetLogWindow();
+    ASSERT_NE(nullptr, pLog);
+    EXPECT_EQ(m_pFrame->GetSafeHwnd(), ::GetWindow(pLog->GetSafeHwnd(), GW_OWNER));
+    QELApp::LogText("Stopping Collection Id: 1\n");
+    CString strText;
+    pLog->GetLogView()->GetWindowText(strText);
+    EXPECT_STREQ("Stopping Collection Id: 1\r\n", (LPCTSTR)strText);
+    pLog->DestroyWindow();
+    PumpUntilIdle();
+}
+
+// The enable rules by selection.  Columns: Create Like, Stop, Format, View
+// Formatted Data, Delete, Delete Formatted Data, Delete Collection Files.
+TEST_P(MainFrame, CollectionCommandsFollowTheSelection)
+{
+    const UINT ids[] = {ID_QEL_COLLECTION_LIKE, ID_QEL_COLLECTION_STOP, ID_QEL_COLLECTION_FORMAT,
+                        ID_QEL_VIEW_FORMATTED, ID_QEL_COLLECTION_DELETE, ID_QEL_DELETE_FORMATTED,
+                        ID_QEL_DELETE_FILES};
+    struct Case {
+        const char* id;
+        const char* path;           // null: nothing selected
+        std::function<void(MainFrame*)> prepare;
+        const char* enabled;        // one letter per column: y or n
+    };
+    const Case cases[] = {
+        {"nothing-selected", nullptr, nullptr, "nnnnnnn"},
+        {"node", "Collections|alpha", nullptr, "nnnnnnn"},
+        {"product", "Collections|alpha|kernel", nullptr, "nnnnnnn"},
+        {"running-formatted", "Collections|alpha|kernel|col_a", nullptr, "yyyynyn"},
+        {"running-under-service", "Collections|alpha|orcl|col_a", nullptr, "yyyynyn"},
+        {"done-without-start-job", "Collections|alpha|kernel|col_b", nullptr, "ynynyny"},
+        {"done-with-start-job", "Collections|alpha|kernel|col_b",
+         [](MainFrame* t) {
+             t->Exec(QELSql::JobRepositoryInsert, {I(300), I(2), T("start.inp"), I(1), I(0)});
+         },
+         "yyynyny"},
+        {"done-greyed", "Collections|alpha|kernel|col_b",
+         [](MainFrame* t) {
+             HTREEITEM h = t->Find("Collections|alpha|kernel|col_b");
+             t->m_pNav->GetTreeCtrl().SetItemImage(h, 12, 12);
+         },
+         "ynnnynn"},
+        {"formatted-run-not-completed", "Collections|alpha|kernel|col_a",
+         [](MainFrame* t) { t->Exec("UPDATE qel_cli_format SET format_status = 1", {}); }, "yyynnnn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        OpenWindow();
+        AddSeededNodes();
+        if (c.prepare)
+            c.prepare(this);
+        if (c.path)
+            Select(c.path);
+        std::string got;
+        for (UINT id : ids)
+            got += Enabled(id) ? 'y' : 'n';
+        EXPECT_EQ(c.enabled, got);
+        EXPECT_TRUE(Enabled(ID_QEL_DISCOVERY));
+        EXPECT_EQ(m_pNav->HasActiveNode() != FALSE, Enabled(ID_QEL_COLLECTION_NEW));
+        CloseWindow();
+        Exec("DELETE FROM qel_cli_job WHERE job_id = 300", {});
+        Exec("UPDATE qel_cli_format SET format_status = 3 WHERE format_id = 1", {});
+    }
+}
+
+TEST_P(MainFrame, CollectionLeavesTheViewsOnlyWhenItsDeleteSucceeded)
+{
+    OpenWindow();
+    AddSeededNodes();
+    // A repository that refuses the delete.
+    db_->Exec("CREATE TRIGGER qelprogram_keep BEFORE DELETE ON qel_cli_collection "
+              "BEGIN SELECT RAISE(ABORT, 'collection kept'); END");
+    EXPECT_FALSE(m_pFrame->DeleteCollectionFromRepository("col_b"));
+    EXPECT_NE(nullptr, Find("Collections|alpha|kernel|col_b")) << "the navigator still shows what the repository holds";
+    EXPECT_EQ(1u, Query("SELECT collection_id FROM qel_cli_collection WHERE collection_name = 'col_b'", {}, "I").size());
+    EXPECT_FALSE(FxTestHook::GetMessageBoxes().empty()) << "the failed delete was reported";
+
+    db_->Exec("DROP TRIGGER qelprogram_keep");
+    FxTestHook::ClearRecords();
+    EXPECT_TRUE(m_pFrame->DeleteCollectionFromRepository("col_b"));
+    EXPECT_EQ(nullptr, Find("Collections|alpha|kernel|col_b"));
+    EXPECT_NE(nullptr, Find("Collections|alpha|kernel|col_a"));
+    EXPECT_TRUE(Query("SELECT collection_id FROM qel_cli_collection WHERE collection_name = 'col_b'", {}, "I").empty());
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+}
+
+TEST_P(MainFrame, StopAsksThenSubmitsTheStopJobOfTheSelection)
+{
+    OpenWindow();
+    AddSeededNodes();
+    Select("Collections|alpha|kernel|col_b");
+    FxTestHook::PushMessageBoxAnswer(IDNO);
+    m_pFrame->OnStop();
+    std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_STREQ("Stop Collection col_b?", (LPCTSTR)boxes[0].strText);
+    EXPECT_STREQ("Stop Collection", (LPCTSTR)boxes[0].strCaption);
+    EXPECT_EQ((UINT)(MB_ICONQUESTION | MB_YESNO), boxes[0].nType);
+    EXPECT_FALSE(Logged("Stopping Collection Id: 2\n")) << "No stops nothing";
+
+    m_pFrame->StopCollection("no_such");
+    EXPECT_TRUE(Logged("Collection Not Stopped.  Collection Id -1 Invalid.\n"));
+    m_pFrame->StopCollection("col_b");
+    EXPECT_TRUE(Logged("Stopping Collection Id: 2\n"));
+}
+
+// Discovery asks the console for its nodes first: none stops the command
+// with the explanation; an unreachable console goes on to the dialog.
+TEST_P(MainFrame, DiscoveryWithoutConsoleNodes)
+{
+    LythString strNoNodes, strLater;
+    strNoNodes.LoadString(IDS_NO_CONSOLE_NODES);
+    strLater.LoadString(IDS_NOT_AVAILABLE);
+    struct Case {
+        const char* id;
+        bool console;        // a console without nodes runs
+        const char* text;    // the one box shown
+        bool loggedNoNodes;
+    };
+    const Case cases[] = {
+        {"console-lists-no-nodes", true, strNoNodes.GetString(), true},
+        {"console-unreachable", false, strLater.GetString(), false},
+    };
+    OpenWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TestConsole console;
+        std::string why;
+        if (c.console) {
+            ASSERT_TRUE(console.Start("[repository]\nuser = u\npassword = p\nservice = s\nrole =\n", &why)) << why;
+        }
+        FxTestHook::ClearRecords();
+        ClearLog();
+        m_pFrame->OnDiscovery();
+        EXPECT_EQ(std::vector<std::string>{c.text}, BoxTexts());
+        EXPECT_EQ(c.loggedNoNodes, Logged("Tavo Discovery returned no nodes.\n"));
+    }
+}
+
+TEST_P(MainFrame, CloseWaitsForViewerThreadsOnATimer)
+{
+    OpenWindow();
+    QELDoc* pDoc = dynamic_cast<QELDoc*>(m_pFrame->GetActiveDocument());
+    ASSERT_NE(nullptr, pDoc);
+    int nFirst = 0, nSecond = 0;
+    pDoc->GetViewerSessions().AddTail(new FakeSession(1, &nFirst));
+    pDoc->GetViewerSessions().AddTail(new FakeSession(2, &nSecond));
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+
+    m_pFrame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(hFrame));
+    EXPECT_EQ(1, nFirst);
+    EXPECT_EQ(1, nSecond) << "every session is asked";
+    EXPECT_TRUE(m_pFrame->IsCloseRetryPending());
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_NOREMOVE)) << "no close re-posted at once";
+
+    // A close the user repeats meanwhile asks again but keeps one timer.
+    m_pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(2, nFirst);
+    EXPECT_EQ(2, nSecond);
+    EXPECT_TRUE(::IsWindow(hFrame));
+
+    m_pFrame->SendMessage(WM_TIMER, QELMainFrame::CLOSE_RETRY_TIMER, 0);
+    EXPECT_EQ(3, nSecond);
+    EXPECT_FALSE(::IsWindow(hFrame)) << "closed once every thread ended";
+    m_pFrame = nullptr;
+    m_pNav = nullptr;
+    TestApp().m_pMainWnd = nullptr;
+    PumpUntilIdle();
+}
+
+TEST_P(MainFrame, CloseKeepsTheStoredRectangleOfAMinimisedWindow)
+{
+    struct Case {
+        const char* id;
+        int nShow;
+        bool stored;   // the window's rectangle is stored
+    };
+    const Case cases[] = {{"normal", SW_SHOWNORMAL, true}, {"minimised", SW_MINIMIZE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QELRegistrySettings().SaveFrameRect(5, 6, 905, 706);
+        OpenWindow();
+        m_pFrame->SetWindowPos(nullptr, 10, 20, 810, 620, SWP_NOZORDER);
+        m_pFrame->ShowWindow(c.nShow);
+        PumpUntilIdle();
+        m_pFrame->SendMessage(WM_CLOSE);
+        PumpUntilIdle();
+        m_pFrame = nullptr;
+        m_pNav = nullptr;
+        TestApp().m_pMainWnd = nullptr;
+        RECT rect = {};
+        QELRegistrySettings().RestoreFrameRect(rect);
+        if (c.stored)
+            EXPECT_EQ(CRect(10, 20, 820, 640), CRect(rect));
+        else
+            EXPECT_EQ(CRect(5, 6, 905, 706), CRect(rect));
+        CloseWindow();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, MainFrame, ::testing::Values(qelsql::Backend::Sqlite), BackendName);
+
+}  // namespace qeltest

@@ -1,0 +1,21 @@
+/* String ids of the document: automation, job notifications, discovery. */
+#ifndef QELR_DOC_RES_H
+#define QELR_DOC_RES_H
+
+#define IDS_DOC_PROGID                164
+#define IDS_DOC_DISCOVERED            199
+#define IDS_DOC_AUTOFORMAT_COMPLETE   200
+#define IDS_DOC_FAILED_PREFIX         201
+#define IDS_DOC_DISCOVERY_WITH_ERRORS 218
+#define IDS_DOC_DISCOVERY_SUCCESSFUL  219
+#define IDS_DOC_FORMATTED_DELETED     220
+#define IDS_DOC_ERROR_DELETING_FORMATTED 221
+#define IDS_DOC_ERROR_DELETING_FILES  222
+#define IDS_DOC_RETRIEVING_PENDING    238
+#define IDS_DOC_RETRIEVING_NODES      240
+#define IDS_DOC_NO_PRODUCTS           248
+#define IDS_DOC_FORMAT_NO_TABLES      259
+#define IDS_DOC_FORMAT_NO_SERVICE     260
+#define IDS_DOC_FORMAT_BAD_LOGON      267
+
+#endif
