@@ -111,7 +111,12 @@ void QELMainFrame::UpdateViews(LPARAM lHint, CObject* pHint)
     QELMainFrame* pFrame = GetMainFrame();
     if (pFrame == nullptr)
         return;
-    if (CDocument* pDoc = pFrame->GetActiveDocument())
+    // Before any view was activated the frame has no active document; the
+    // navigator's is the same one.
+    CDocument* pDoc = pFrame->GetActiveDocument();
+    if (pDoc == nullptr && pFrame->GetNavView())
+        pDoc = pFrame->GetNavView()->GetDocument();
+    if (pDoc)
         pDoc->UpdateAllViews(NULL, lHint, pHint);
 }
 
@@ -234,7 +239,10 @@ void QELMainFrame::OnClose()
     // for the start, which still works with this window.
     QELApp* pApp = QELApp::GetApp();
     BOOL bAll = !(pApp && pApp->IsStartUpRunning());
-    if (QELDoc* pDoc = dynamic_cast<QELDoc*>(GetActiveDocument())) {
+    CDocument* pActive = GetActiveDocument();
+    if (pActive == nullptr && GetNavView())
+        pActive = GetNavView()->GetDocument();
+    if (QELDoc* pDoc = dynamic_cast<QELDoc*>(pActive)) {
         CObList& sessions = pDoc->GetViewerSessions();
         for (POSITION pos = sessions.GetHeadPosition(); pos != NULL;) {
             QELViewerSession* pSession = static_cast<QELViewerSession*>(sessions.GetNext(pos));

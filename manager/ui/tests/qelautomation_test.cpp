@@ -55,6 +55,34 @@ bool WaitFor(Pred pred)
     return pred();
 }
 
+// Keeps a registry value (the default value of a key under
+// HKEY_CLASSES_ROOT) and puts it back, or removes the key when it was not
+// there: other test programs of the prefix register the same ProgID.
+class RegistryValueGuard
+{
+public:
+    explicit RegistryValueGuard(const char* pszKey) : m_strKey(pszKey)
+    {
+        char value[512] = "";
+        LONG cb = sizeof(value);
+        m_bHad = ::RegQueryValueA(HKEY_CLASSES_ROOT, pszKey, value, &cb) == ERROR_SUCCESS;
+        m_strValue = value;
+    }
+    ~RegistryValueGuard()
+    {
+        if (m_bHad)
+            ::RegSetValueA(HKEY_CLASSES_ROOT, m_strKey.c_str(), REG_SZ, m_strValue.c_str(),
+                           (DWORD)m_strValue.size());
+        else
+            ::RegDeleteTreeA(HKEY_CLASSES_ROOT, m_strKey.c_str());
+    }
+
+private:
+    std::string m_strKey;
+    std::string m_strValue;
+    bool m_bHad;
+};
+
 }  // namespace
 
 namespace qeltest {
@@ -76,6 +104,8 @@ TEST_P(Automation, ConsoleCreatesTheDocumentThenSetLogonInfoExShowsTheWindow)
     ASSERT_NE(nullptr, pszServices);
     ::SetEnvironmentVariableA("QEL_SQL_SERVICES", pszServices);
 
+    RegistryValueGuard keepServer("CLSID\\{846F0D06-9103-4B1A-B87D-ABFB73C7A8B0}\\LocalServer32");
+    RegistryValueGuard keepProgID("Ardune.Trace.1.5.5\\CLSID");
     // Only the process started below may serve the class: no launch by COM
     // from an earlier registration of the program.
     ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "CLSID\\{846F0D06-9103-4B1A-B87D-ABFB73C7A8B0}\\LocalServer32");
