@@ -213,6 +213,12 @@ private:
     PimoResult InsertRows();
     void DiscardStartInputFile(const LythString& strPrevious);
     bool CheckParameters(const char* pszOperation, const CStringList& params);
+    // The first steps of a job of operation pszOperation: writes the start
+    // input file (message 3 and FALSE when it cannot) and begins params.
+    BOOL PrepareJob(const char* pszOperation, CStringList& params);
+    // Makes pszOperation the record's job operation and params the list
+    // holding just the operation word and the installation home.
+    void BeginParameters(const char* pszOperation, CStringList& params);
     BYTE m_abStored[QELPassword::STORED_CAPACITY];
     QELByteBuffer m_storedPassword;     // over m_abStored
 };

@@ -146,18 +146,30 @@ bool QELCollection::CheckParameters(const char* pszOperation, const CStringList&
     return true;
 }
 
-BOOL QELCollection::Start()
+BOOL QELCollection::PrepareJob(const char* pszOperation, CStringList& params)
 {
-    const LythString strPrevious = m_strStartInputFile;
     if (!WriteStartInputFile()) {
         QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
         return FALSE;
     }
+    BeginParameters(pszOperation, params);
+    return TRUE;
+}
 
-    m_strJobOperation = OP_START;
-    CStringList params(10);
-    params.AddTail(OP_START);
+void QELCollection::BeginParameters(const char* pszOperation, CStringList& params)
+{
+    m_strJobOperation = pszOperation;
+    params.RemoveAll();
+    params.AddTail(pszOperation);
     params.AddTail(m_strArduneHome);
+}
+
+BOOL QELCollection::Start()
+{
+    const LythString strPrevious = m_strStartInputFile;
+    CStringList params(10);
+    if (!PrepareJob(OP_START, params))
+        return FALSE;
     params.AddTail(m_strDurationSeconds);
     int nHalf = ToInt(m_strDurationSeconds) / 2;
     params.AddTail(Decimal(nHalf < MAX_HALF_DURATION ? nHalf : MAX_HALF_DURATION));
@@ -207,15 +219,9 @@ BOOL QELCollection::Start()
 BOOL QELCollection::Stop()
 {
     const LythString strPrevious = m_strStartInputFile;
-    if (!WriteStartInputFile()) {
-        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
-        return FALSE;
-    }
-
-    m_strJobOperation = OP_STOP;
     CStringList params(10);
-    params.AddTail(OP_STOP);
-    params.AddTail(m_strArduneHome);
+    if (!PrepareJob(OP_STOP, params))
+        return FALSE;
     int nStartJobID = 0;
     PimoResult result = QELJob::GetStartedJobIDFromCollectionID(m_nCollectionID, nStartJobID);
     if (result.Failed()) {
@@ -258,15 +264,9 @@ BOOL QELCollection::Format(const LythString& strCollectionName, const LythString
     m_strFormatMode = nPartialFlag ? QELResText(IDS_FORMAT_PARTIAL, "Partial") : QELResText(IDS_FORMAT_FULL, "Full");
 
     const LythString strPrevious = m_strStartInputFile;
-    if (!WriteStartInputFile()) {
-        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
-        return FALSE;
-    }
-
-    m_strJobOperation = OP_FORMAT;
     CStringList params(10);
-    params.AddTail(OP_FORMAT);
-    params.AddTail(m_strArduneHome);
+    if (!PrepareJob(OP_FORMAT, params))
+        return FALSE;
     LythString strScript;
     if (!CheckParameters("QELCollection::Format", params) || !FindJobScript(strScript)) {
         DiscardStartInputFile(strPrevious);
@@ -330,15 +330,9 @@ BOOL QELCollection::FormatEx()
 BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
 {
     const LythString strPrevious = m_strStartInputFile;
-    if (!WriteStartInputFile()) {
-        QELApp::DisplayMessage(MSG_INPUT_FILE_FAILED, MB_ICONERROR);
-        return FALSE;
-    }
-
-    m_strJobOperation = OP_DELETE_FILES;
     CStringList params(10);
-    params.AddTail(OP_DELETE_FILES);
-    params.AddTail(m_strArduneHome);
+    if (!PrepareJob(OP_DELETE_FILES, params))
+        return FALSE;
     params.AddTail(m_strName);
     params.AddTail(m_strResultsFile);
     if (!CheckParameters("QELCollection::DeleteCollectionFiles", params)) {
@@ -382,10 +376,7 @@ BOOL QELCollection::DeleteFormattedData(const CObList& formats, HWND hProgressBa
     CStringList params(10);
     for (POSITION pos = formats.GetHeadPosition(); pos;) {
         const QELFormat* pRun = static_cast<const QELFormat*>(formats.GetNext(pos));
-        params.RemoveAll();
-        m_strJobOperation = OP_DELETE_FORMATTED;
-        params.AddTail(OP_DELETE_FORMATTED);
-        params.AddTail(m_strArduneHome);
+        BeginParameters(OP_DELETE_FORMATTED, params);
         params.AddTail(m_strName);
         params.AddTail(pRun->GetUsername());
         params.AddTail(pRun->GetPassword());

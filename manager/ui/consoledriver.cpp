@@ -23,108 +23,79 @@ BOOL ConsoleDriver::GetObjectList(LPCTSTR lpszType, LPCTSTR lpszParentName, LPCT
                                   VARIANT* pResult)
 {
     static const BYTE params[] = VTS_BSTR VTS_BSTR VTS_BSTR VTS_BOOL VTS_PVARIANT;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("GetObjectList"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszType, lpszParentName,
-                 lpszParentType, bFlag, pResult);
-    return bResult;
+    return CallMethod("GetObjectList", params, lpszType, lpszParentName, lpszParentType, bFlag, pResult);
 }
 
 BOOL ConsoleDriver::GetRepLogonInfo(BSTR* pUser, BSTR* pPassword, BSTR* pService, BSTR* pFourth)
 {
     static const BYTE params[] = VTS_PBSTR VTS_PBSTR VTS_PBSTR VTS_PBSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("GetRepLogonInfo"), DISPATCH_METHOD, VT_BOOL, &bResult, params, pUser, pPassword, pService,
-                 pFourth);
-    return bResult;
+    return CallMethod("GetRepLogonInfo", params, pUser, pPassword, pService, pFourth);
 }
 
 BOOL ConsoleDriver::GetPreferredCredentials(LPCTSTR lpszType, LPCTSTR lpszName, BSTR* pUser, BSTR* pPassword,
                                             BSTR* pThird)
 {
     static const BYTE params[] = VTS_BSTR VTS_BSTR VTS_PBSTR VTS_PBSTR VTS_PBSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("GetPreferredCredentials"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszType, lpszName,
-                 pUser, pPassword, pThird);
-    return bResult;
+    return CallMethod("GetPreferredCredentials", params, lpszType, lpszName, pUser, pPassword, pThird);
 }
 
 BOOL ConsoleDriver::RegisterApplication(LPCTSTR lpszProgID)
 {
     static const BYTE params[] = VTS_BSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("RegisterApplication"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszProgID);
-    return bResult;
+    return CallMethod("RegisterApplication", params, lpszProgID);
 }
 
 BOOL ConsoleJobDriver::Initialize(long nJobID, BOOL bBatch, BOOL bReadOnly)
 {
     static const BYTE params[] = VTS_I4 VTS_BOOL VTS_BOOL;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("Initialize"), DISPATCH_METHOD, VT_BOOL, &bResult, params, nJobID, bBatch, bReadOnly);
-    return bResult;
+    return CallMethod("Initialize", params, nJobID, bBatch, bReadOnly);
 }
 
 BOOL ConsoleJobDriver::SetDestinationsEx(LPCTSTR lpszType, const VARIANT& destinations)
 {
     static const BYTE params[] = VTS_BSTR VTS_VARIANT;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("SetDestinationsEx"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszType, &destinations);
-    return bResult;
+    return CallMethod("SetDestinationsEx", params, lpszType, &destinations);
 }
 
 BOOL ConsoleJobDriver::SetScript(LPCTSTR lpszScript, const VARIANT& inputFiles)
 {
     static const BYTE params[] = VTS_BSTR VTS_VARIANT;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("SetScript"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszScript, &inputFiles);
-    return bResult;
+    return CallMethod("SetScript", params, lpszScript, &inputFiles);
 }
 
 BOOL ConsoleJobDriver::SetJobName(LPCTSTR lpszName)
 {
     static const BYTE params[] = VTS_BSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("SetJobName"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszName);
-    return bResult;
+    return CallMethod("SetJobName", params, lpszName);
 }
 
 BOOL ConsoleJobDriver::SetSchedule(LPCTSTR lpszSchedule)
 {
     static const BYTE params[] = VTS_BSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("SetSchedule"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszSchedule);
-    return bResult;
+    return CallMethod("SetSchedule", params, lpszSchedule);
 }
 
 BOOL ConsoleJobDriver::SetNotificationObjectProgID(LPCTSTR lpszProgID)
 {
     static const BYTE params[] = VTS_BSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("SetNotificationObjectProgID"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszProgID);
-    return bResult;
+    return CallMethod("SetNotificationObjectProgID", params, lpszProgID);
 }
 
 BOOL ConsoleJobDriver::SetCredentials(LPCTSTR lpszUser, LPCTSTR lpszPassword)
 {
     static const BYTE params[] = VTS_BSTR VTS_BSTR;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("SetCredentials"), DISPATCH_METHOD, VT_BOOL, &bResult, params, lpszUser, lpszPassword);
-    return bResult;
+    return CallMethod("SetCredentials", params, lpszUser, lpszPassword);
 }
 
 BOOL ConsoleJobDriver::Commit(long* pJobID)
 {
     static const BYTE params[] = VTS_PI4;
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("Commit"), DISPATCH_METHOD, VT_BOOL, &bResult, params, pJobID);
-    return bResult;
+    return CallMethod("Commit", params, pJobID);
 }
 
 BOOL ConsoleJobDriver::DeleteJob()
 {
-    BOOL bResult = FALSE;
-    InvokeHelper(LookUp("DeleteJob"), DISPATCH_METHOD, VT_BOOL, &bResult, (const BYTE*)VTS_NONE);
-    return bResult;
+    return CallMethod("DeleteJob", (const BYTE*)VTS_NONE);
 }
 
 LythString ConsoleJobDestination(const LythString& strNode, const CStringList& discovered)

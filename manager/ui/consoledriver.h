@@ -37,6 +37,16 @@ public:
 protected:
     // The DISPID of lpszName, DISPID_UNKNOWN when the object does not know it.
     DISPID LookUp(LPCTSTR lpszName);
+    // Looks lpszName up and invokes it as a method with args, described by
+    // pbParamInfo (VTS_ kinds); the method's BOOL answer.  Throws as
+    // InvokeHelper does.
+    template <typename... Args>
+    BOOL CallMethod(LPCTSTR lpszName, const BYTE* pbParamInfo, Args... args)
+    {
+        BOOL bResult = FALSE;
+        InvokeHelper(LookUp(lpszName), DISPATCH_METHOD, VT_BOOL, &bResult, pbParamInfo, args...);
+        return bResult;
+    }
 };
 
 // One console job, "ArduneQvxJob".

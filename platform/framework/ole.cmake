@@ -20,6 +20,9 @@ qel_add_program(ole_testserver SOURCES tests/ole_testserver.cpp)
 target_link_libraries(ole_testserver PRIVATE framework_main)
 qel_link_winelib_dll(ole_testserver framework)
 cmake_language(DEFER CALL add_dependencies framework_tests ole_testserver)
+# The cross-process tests run programs and wait for them with the shared
+# test support.
+cmake_language(DEFER CALL target_link_libraries framework_tests PRIVATE qeltestsupport)
 
 # fxole.h calls OLE inline (VARIANT helpers) and names OLE's interface ids,
 # so every module that includes it imports those libraries too.

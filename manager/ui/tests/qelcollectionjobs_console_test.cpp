@@ -4,6 +4,9 @@
 // input file, printed by a script of this test and carried back by the
 // completed notification) and as the job row the repository holds.
 #include "repositoryfixture.h"
+#include "qeljobreceiver.h"
+#include "qelseamhook.h"
+#include "qeltestsupport.h"
 
 #include "fxinit.h"
 #include "fxole.h"
@@ -14,17 +17,7 @@
 #include "qelformat.h"
 #include "qelregistrysettings.h"
 #include "qelwidetext.h"
-#include "welkjobnotify.h"
 
-#include <fcntl.h>
-#include <ftw.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,115 +27,12 @@ QELApp theApp;
 
 const char kProgID[] = "Ardune.Trace.1.5.5";
 
-// Everything written to the debug output: the log lines go there while no
-// log window exists.
-std::vector<std::string> g_output;
-
-void RecordOutput(LPCSTR lpszText)
-{
-    g_output.push_back(lpszText ? lpszText : "");
-}
-
 std::string Joined()
 {
     std::string all;
-    for (const std::string& s : g_output)
+    for (const std::string& s : HookLogLines())
         all += s;
     return all;
-}
-
-std::string ProgramDirectory()
-{
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    return std::string(szPath, n);
-}
-
-int RunToEnd(const std::string& commandLine)
-{
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi;
-    std::string line = commandLine;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    ::WaitForSingleObject(pi.hProcess, 60000);
-    DWORD status = (DWORD)-1;
-    ::GetExitCodeProcess(pi.hProcess, &status);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return (int)status;
-}
-
-// Pumps this thread's messages until done() holds, at most timeoutMs.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-    return true;
-}
-
-CLSID ClassOf(const char* progId)
-{
-    CLSID clsid = CLSID_NULL;
-    QELWideText wide(progId);
-    ::CLSIDFromProgID(wide.GetWide(), &clsid);
-    return clsid;
-}
-
-bool ConsoleRuns()
-{
-    IUnknown* unknown = nullptr;
-    if (FAILED(::GetActiveObject(ClassOf("ArduneQVXConsole"), nullptr, &unknown)) || !unknown)
-        return false;
-    unknown->Release();
-    return true;
-}
-
-std::string ReadUnixFile(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
-
-void WriteUnixFile(const std::string& path, const std::string& text)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
-std::string ReadWinFile(const std::string& path)
-{
-    std::string text;
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "<missing " + path + ">";
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    ::CloseHandle(h);
-    return text;
 }
 
 // True when text holds line as a whole line of its own (ended by CR or LF).
@@ -157,84 +47,7 @@ bool HasLine(const std::string& text, const std::string& line)
     return false;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    remove(path);
-    return 0;
-}
-
-// The notification object of the program's ProgID: the last status and the
-// whole output of each job.
-class Receiver : public IDispatch
-{
-public:
-    HRESULT WINAPI QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *ppv = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG WINAPI AddRef() override { return 2; }
-    ULONG WINAPI Release() override { return 1; }
-    HRESULT WINAPI GetTypeInfoCount(UINT* p) override
-    {
-        *p = 0;
-        return S_OK;
-    }
-    HRESULT WINAPI GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT WINAPI Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        if (id == 1 && params->cArgs == 1) {
-            const VARIANT& v = V_VT(&params->rgvarg[0]) == (VT_VARIANT | VT_BYREF) ? *V_VARIANTREF(&params->rgvarg[0])
-                                                                                  : params->rgvarg[0];
-            WelkJobNotifyUnpacker notification(v);
-            last[notification.GetJobID()] = notification.GetStatus();
-            output[notification.GetJobID()] += notification.GetOutput();
-        }
-        return S_OK;
-    }
-    std::map<unsigned long, unsigned long> last;
-    std::map<unsigned long, std::string> output;
-};
-
 }  // namespace
-
-// The repository fixture's record of messages and log lines, answered from
-// the framework's test hook and the debug output: this program runs the
-// real message helpers.
-void QELSeam::Reset()
-{
-    FxTestHook::ClearRecords();
-    g_output.clear();
-}
-
-const std::vector<QELSeamMessage>& QELSeam::Messages()
-{
-    static std::vector<QELSeamMessage> messages;
-    messages.clear();
-    for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes())
-        messages.push_back({QELSeamMessage::Text, 0, box.nType, std::string(), (LPCTSTR)box.strText});
-    return messages;
-}
-
-const std::vector<std::string>& QELSeam::LogLines()
-{
-    return g_output;
-}
-
-std::vector<unsigned> QELSeam::MessageNumbers()
-{
-    return {};
-}
-
-void QELSeam::PushAnswer(int nAnswer)
-{
-    FxTestHook::PushMessageBoxAnswer(nAnswer);
-}
 
 namespace qeltest {
 namespace {
@@ -246,24 +59,11 @@ class CollectionJobsOnConsole : public RepositoryTest {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(0, RunToEnd(ProgramDirectory() + "console.exe.so /RegServer"));
-        char pattern[] = "/tmp/qelcoljobs.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        s_dir = pattern;
+        ASSERT_EQ(0, TestConsoleProcess::Register());
+        s_dir = MakeTempDir("qelcoljobs");
+        ASSERT_FALSE(s_dir.empty());
         std::string root = s_dir + "/alpha";
-        for (const std::string& d : {root, root + "/var", root + "/var/jobs", root + "/h1", root + "/h1/ovlo",
-                                     root + "/h1/ovlo/scripts", root + "/h1/ovlo/scripts/tcl"})
-            mkdir(d.c_str(), 0700);
-        WriteUnixFile(root + "/homes", "/h1\n");
-        WriteUnixFile(root + "/h1/ovlo/scripts/tcl/asndjob.tcl",
-                      "puts \"ARGS=[join $argv |]\"\n"
-                      "if {$env(ASND_INPUT) ne {}} {\n"
-                      "    set f [open $env(ASND_INPUT)]\n"
-                      "    fconfigure $f -translation binary\n"
-                      "    puts \"INPUT=[read $f]\"\n"
-                      "    close $f\n"
-                      "}\n"
-                      "exit 0\n");
+        ASSERT_NO_FATAL_FAILURE(WriteEchoNode(root));
         WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole =\n"
                       "[node alpha]\nroot = " + root + "\ndatabase = ORCL\n");
@@ -290,24 +90,10 @@ protected:
             ::RegSetValueA(HKEY_CLASSES_ROOT, "Ardune.Trace.1.5.5\\CLSID", REG_SZ,
                            "{3F0B2C61-7A4D-4E2B-9C55-2B7E6D1A0C02}", 38);
 
-        ASSERT_FALSE(ConsoleRuns()) << "a console already runs in this Wine prefix";
         // The console logs to its standard error, shared with this program:
         // it goes to a file.
-        int logFd = open((s_dir + "/console.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(logFd, 0);
-        int savedFd = dup(2);
-        dup2(logFd, 2);
-        STARTUPINFOA si = {sizeof si};
-        std::string line = ProgramDirectory() + "console.exe.so /Config=" + s_dir + "/console.conf";
-        BOOL started = ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s_process);
-        dup2(savedFd, 2);
-        close(savedFd);
-        close(logFd);
-        ASSERT_TRUE(started);
-        ::CloseHandle(s_process.hThread);
-        ASSERT_TRUE(PumpUntil(
-            [] { return ConsoleRuns() || ::WaitForSingleObject(s_process.hProcess, 0) == WAIT_OBJECT_0; }, 30000));
-        ASSERT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(s_process.hProcess, 0)) << ReadUnixFile(s_dir + "/console.log");
+        std::string why;
+        ASSERT_TRUE(s_console.Start(s_dir + "/console.conf", &why, s_dir + "/console.log")) << why;
         ASSERT_TRUE(SUCCEEDED(::RegisterActiveObject(&s_receiver, ClassOf(kProgID), ACTIVEOBJECT_STRONG, &s_cookie)));
         ConsoleDriverRegister();
     }
@@ -345,24 +131,14 @@ protected:
     {
         if (s_cookie)
             ::RevokeActiveObject(s_cookie, nullptr);
-        if (s_process.hProcess) {
-            HWND window = ::FindWindowA("ArduneQVXConsoleWindow", nullptr);
-            if (window)
-                ::PostMessageA(window, WM_CLOSE, 0, 0);
-            if (!PumpUntil([] { return ::WaitForSingleObject(s_process.hProcess, 0) == WAIT_OBJECT_0; }, 20000)) {
-                ADD_FAILURE() << "the console did not end";
-                ::TerminateProcess(s_process.hProcess, 9);
-            }
-            ::CloseHandle(s_process.hProcess);
-            s_process.hProcess = nullptr;
-        }
+        if (s_console.Running() && !s_console.Stop())
+            ADD_FAILURE() << "the console did not end";
         ::CoDisconnectObject(&s_receiver, 0);
         if (s_madeProgID)
             ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Ardune.Trace.1.5.5");
         if (s_createdScript)
             ::DeleteFileA(s_script.c_str());
-        if (!s_dir.empty())
-            nftw(s_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        RemoveTree(s_dir);
     }
 
     void SetUp() override
@@ -370,7 +146,7 @@ protected:
         RepositoryTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_previousHook = AfxSetDebugOutputHook(RecordOutput);
+        m_previousHook = AfxSetDebugOutputHook(RecordLogLine);
         FxTestHook::Enable(TRUE);
         ASSERT_NO_FATAL_FAILURE(Seed());
     }
@@ -401,20 +177,15 @@ protected:
     // What the node's script printed for job id, once it completed.
     std::string NodeOutput(unsigned long id)
     {
-        bool done = PumpUntil(
-            [id] {
-                auto it = s_receiver.last.find(id);
-                return it != s_receiver.last.end() && (it->second == 5 || it->second == 6);
-            },
-            30000);
+        bool done = PumpUntil([id] { return s_receiver.Finished(id); }, 30000);
         EXPECT_TRUE(done) << ReadUnixFile(s_dir + "/console.log");
-        EXPECT_EQ(6u, s_receiver.last[id]) << s_receiver.output[id];
-        return s_receiver.output[id];
+        EXPECT_EQ(6u, s_receiver.LastStatus(id)) << s_receiver.Output(id);
+        return s_receiver.Output(id);
     }
 
     static std::string s_dir, s_script;
     static bool s_createdScript, s_madeProgID;
-    static PROCESS_INFORMATION s_process;
+    static TestConsoleProcess s_console;
     static Receiver s_receiver;
     static DWORD s_cookie;
 
@@ -427,7 +198,7 @@ std::string CollectionJobsOnConsole::s_dir;
 std::string CollectionJobsOnConsole::s_script;
 bool CollectionJobsOnConsole::s_createdScript = false;
 bool CollectionJobsOnConsole::s_madeProgID = false;
-PROCESS_INFORMATION CollectionJobsOnConsole::s_process;
+TestConsoleProcess CollectionJobsOnConsole::s_console;
 Receiver CollectionJobsOnConsole::s_receiver;
 DWORD CollectionJobsOnConsole::s_cookie = 0;
 
@@ -471,7 +242,7 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     ASSERT_TRUE(runs.GetFormats("col_con").Succeeded());
     QELCollection again;
     ASSERT_TRUE(again.Create(collectionID).Succeeded());
-    g_output.clear();
+    HookLogLines().clear();
     long first = 0, last = 0, count = 0;
     ASSERT_TRUE(again.DeleteFormattedData(runs, nullptr, nullptr, &first, &last, &count)) << Joined();
     EXPECT_EQ(1, count);
@@ -482,7 +253,7 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     out = NodeOutput(del.first);
     EXPECT_TRUE(HasLine(out, "ARGS=asnddfd|/opt/ardune|col_con|scott|tiger|orcl")) << out;
     EXPECT_EQ(std::string::npos, out.find("INPUT=")) << "no input file";
-    for (const std::string& line : g_output)
+    for (const std::string& line : HookLogLines())
         EXPECT_EQ(std::string::npos, line.find("tiger")) << "the log masks the password: " << line;
 }
 

@@ -5,21 +5,17 @@
 // as the node's job script received them, refusals, deletion, and a
 // console that does not run.
 #include "qelgtest.h"
+#include "qeljobreceiver.h"
+#include "qeltestsupport.h"
 #include "fxinit.h"
 #include "qelapp.h"
 #include "consoledriver.h"
 #include "qelnode.h"
 #include "qelwidetext.h"
-#include "welkjobnotify.h"
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <ftw.h>
-#include <unistd.h>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -318,103 +314,6 @@ public:
     HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
 };
 
-// ---- programs ----------------------------------------------------------------------------
-
-std::string ProgramDirectory()
-{
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    return std::string(szPath, n);
-}
-
-int RunToEnd(const std::string& commandLine)
-{
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi;
-    std::string line = commandLine;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    ::WaitForSingleObject(pi.hProcess, 60000);
-    DWORD status = (DWORD)-1;
-    ::GetExitCodeProcess(pi.hProcess, &status);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return (int)status;
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-    return true;
-}
-
-CLSID ClassOf(const char* progId)
-{
-    CLSID clsid = CLSID_NULL;
-    QELWideText wide(progId);
-    ::CLSIDFromProgID(wide.GetWide(), &clsid);
-    return clsid;
-}
-
-bool ConsoleRuns()
-{
-    IUnknown* unknown = nullptr;
-    if (FAILED(::GetActiveObject(ClassOf("ArduneQVXConsole"), nullptr, &unknown)) || !unknown)
-        return false;
-    unknown->Release();
-    return true;
-}
-
-std::string ReadFileText(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
-
-void WriteFileText(const std::string& path, const std::string& text)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    remove(path);
-    return 0;
-}
-
-// A Unix path as a Windows path on drive Z:.
-std::string WindowsPath(const std::string& unixPath)
-{
-    std::string p = "Z:" + unixPath;
-    for (char& c : p)
-        if (c == '/')
-            c = '\\';
-    return p;
-}
-
 // ---- fixtures ----------------------------------------------------------------------------
 
 // The log is recorded and message boxes are answered by the test hook.
@@ -424,7 +323,7 @@ protected:
     {
         // The console's ProgIDs must name its classes, whichever object
         // answers under them.
-        ASSERT_EQ(0, RunToEnd(ProgramDirectory() + "console.exe.so /RegServer"));
+        ASSERT_EQ(0, TestConsoleProcess::Register());
     }
     void SetUp() override
     {
@@ -804,69 +703,20 @@ TEST_F(FakeConsoleClient, ConsoleAnswersFalseOrFails)
 // The console stand-in with one node "alpha" whose job script writes what
 // it received; notifications of "Ardune.Trace.1.5.5" reach a receiver of
 // this test, and the console's log goes to a file.
-class Receiver : public IDispatch
-{
-public:
-    HRESULT WINAPI QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG WINAPI AddRef() override { return 2; }
-    ULONG WINAPI Release() override { return 1; }
-    HRESULT WINAPI GetTypeInfoCount(UINT* p) override
-    {
-        *p = 0;
-        return S_OK;
-    }
-    HRESULT WINAPI GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT WINAPI Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        if (id == 1 && params->cArgs == 1) {
-            const VARIANT& v = V_VT(&params->rgvarg[0]) == (VT_VARIANT | VT_BYREF) ? *V_VARIANTREF(&params->rgvarg[0])
-                                                                                  : params->rgvarg[0];
-            WelkJobNotifyUnpacker notification(v);
-            finished[notification.GetJobID()] = notification.GetStatus();
-            output[notification.GetJobID()] += notification.GetOutput();
-        }
-        return S_OK;
-    }
-    std::map<unsigned long, unsigned long> finished;   // job -> last status
-    std::map<unsigned long, std::string> output;
-};
-
 class RealConsoleClient : public ConsoleClient {
 protected:
     static void SetUpTestSuite()
     {
         ConsoleClient::SetUpTestSuite();
-        char pattern[] = "/tmp/qelconsoleclient.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        s_dir = pattern;
+        s_dir = MakeTempDir("qelconsoleclient");
+        ASSERT_FALSE(s_dir.empty());
         std::string root = s_dir + "/alpha";
-        for (const std::string& d : {root, root + "/var", root + "/var/jobs", root + "/h1", root + "/h1/ovlo",
-                                     root + "/h1/ovlo/scripts", root + "/h1/ovlo/scripts/tcl"})
-            mkdir(d.c_str(), 0700);
-        WriteFileText(root + "/homes", "/h1\n");
-        WriteFileText(root + "/h1/ovlo/scripts/tcl/asndjob.tcl",
-                      "puts \"ARGS=[join $argv |]\"\n"
-                      "if {$env(ASND_INPUT) ne {}} {\n"
-                      "    set f [open $env(ASND_INPUT)]\n"
-                      "    puts \"INPUT=[read $f]\"\n"
-                      "    close $f\n"
-                      "}\n"
-                      "exit 0\n");
-        WriteFileText(s_dir + "/console.conf",
+        ASSERT_NO_FATAL_FAILURE(WriteEchoNode(root));
+        WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole = normal\n"
                       "[node Alpha]\nroot = " + root + "\ndatabase = ORCL\n"
                       "[credentials ORCL]\nuser = system\npassword = manager\nrole =\n");
-        WriteFileText(s_dir + "/start.inp", "col_name= c1\r\nresubmit= 0\r\n");
+        WriteUnixFile(s_dir + "/start.inp", "col_name= c1\r\nresubmit= 0\r\n");
 
         // Notifications of the program's ProgID come to this test; the
         // registration it replaces is put back at the end.
@@ -893,70 +743,38 @@ protected:
         ::CoDisconnectObject(&s_receiver, 0);
         if (s_previousClsid.empty())
             ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Ardune.Trace.1.5.5");
-        if (!s_dir.empty())
-            nftw(s_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        RemoveTree(s_dir);
     }
 
     static void StartConsole()
     {
-        ASSERT_FALSE(ConsoleRuns()) << "a console already runs in this Wine prefix";
-        // The console writes its log to its standard error, which a program
-        // started from here shares with this one: it is pointed at a file
-        // for the start.
-        int logFd = open((s_dir + "/console.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(logFd, 0);
-        int savedFd = dup(2);
-        dup2(logFd, 2);
-        STARTUPINFOA si = {sizeof si};
-        std::string line = ProgramDirectory() + "console.exe.so /Config=" + s_dir + "/console.conf";
-        BOOL started = ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s_process);
-        dup2(savedFd, 2);
-        close(savedFd);
-        close(logFd);
-        ASSERT_TRUE(started);
-        ::CloseHandle(s_process.hThread);
-        ASSERT_TRUE(PumpUntil(
-            [] { return ConsoleRuns() || ::WaitForSingleObject(s_process.hProcess, 0) == WAIT_OBJECT_0; }, 30000));
-        ASSERT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(s_process.hProcess, 0)) << ReadFileText(s_dir + "/console.log");
+        std::string why;
+        ASSERT_TRUE(s_console.Start(s_dir + "/console.conf", &why, s_dir + "/console.log")) << why;
     }
 
     static void StopConsole()
     {
-        if (!s_process.hProcess)
-            return;
-        HWND window = ::FindWindowA("ArduneQVXConsoleWindow", nullptr);
-        if (window)
-            ::PostMessageA(window, WM_CLOSE, 0, 0);
-        if (!PumpUntil([] { return ::WaitForSingleObject(s_process.hProcess, 0) == WAIT_OBJECT_0; }, 20000)) {
+        if (s_console.Running() && !s_console.Stop())
             ADD_FAILURE() << "the console did not end";
-            ::TerminateProcess(s_process.hProcess, 9);
-        }
-        ::CloseHandle(s_process.hProcess);
-        s_process.hProcess = nullptr;
     }
 
     static bool WaitFinished(unsigned long id)
     {
-        return PumpUntil(
-            [id] {
-                auto it = s_receiver.finished.find(id);
-                return it != s_receiver.finished.end() && (it->second == 5 || it->second == 6);
-            },
-            30000);
+        return PumpUntil([id] { return s_receiver.Finished(id); }, 30000);
     }
 
-    static std::string ConsoleLog() { return ReadFileText(s_dir + "/console.log"); }
+    static std::string ConsoleLog() { return ReadUnixFile(s_dir + "/console.log"); }
 
     static std::string s_dir;
     static std::string s_previousClsid;
-    static PROCESS_INFORMATION s_process;
+    static TestConsoleProcess s_console;
     static Receiver s_receiver;
     static DWORD s_cookie;
 };
 
 std::string RealConsoleClient::s_dir;
 std::string RealConsoleClient::s_previousClsid;
-PROCESS_INFORMATION RealConsoleClient::s_process;
+TestConsoleProcess RealConsoleClient::s_console;
 Receiver RealConsoleClient::s_receiver;
 DWORD RealConsoleClient::s_cookie = 0;
 
@@ -1006,8 +824,8 @@ TEST_F(RealConsoleClient, CommittedJobsReachTheNodeAsSent)
                                           Params(params, {"echo", "C:\\home", "30"}), &id));
         ASSERT_GT(id, 0);
         ASSERT_TRUE(WaitFinished((unsigned long)id)) << ConsoleLog();
-        EXPECT_EQ(6u, s_receiver.finished[(unsigned long)id]) << s_receiver.output[(unsigned long)id];
-        const std::string& out = s_receiver.output[(unsigned long)id];
+        EXPECT_EQ(6u, s_receiver.LastStatus((unsigned long)id)) << s_receiver.Output((unsigned long)id);
+        const std::string out = s_receiver.Output((unsigned long)id);
         EXPECT_NE(std::string::npos, out.find("ARGS=echo|C:\\home|30")) << out;
         if (c.inputSeen) {
             EXPECT_NE(std::string::npos, out.find(c.inputSeen)) << out;

@@ -1,10 +1,10 @@
 // The navigator and property view tests' fixture (see qelnavfixture.h).
 #include "qelnavfixture.h"
+#include "qelseamhook.h"
 
 #include "fxinit.h"
 #include "fxole.h"
 
-#include <cstdio>
 #include "qelnavview.h"
 #include "qelpropview.h"
 #include "qelr_res.h"
@@ -13,13 +13,6 @@ namespace {
 
 NavTestApp theApp;
 HINSTANCE g_hQelr = nullptr;
-
-std::vector<std::string> g_log;
-
-void CaptureLog(LPCSTR lpszText)
-{
-    g_log.push_back(lpszText);
-}
 
 }  // namespace
 
@@ -46,118 +39,13 @@ void PumpUntilIdle()
     }
 }
 
-// The repository fixture's message record, answered from the framework's
-// message-box hook: these tests run the real message helpers.
-void QELSeam::Reset()
-{
-    FxTestHook::ClearRecords();
-}
-
-const std::vector<QELSeamMessage>& QELSeam::Messages()
-{
-    static std::vector<QELSeamMessage> messages;
-    messages.clear();
-    for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes())
-        messages.push_back({QELSeamMessage::Text, 0, box.nType, std::string(), (LPCTSTR)box.strText});
-    return messages;
-}
-
-const std::vector<std::string>& QELSeam::LogLines()
-{
-    return g_log;
-}
-
-std::vector<unsigned> QELSeam::MessageNumbers()
-{
-    return {};
-}
-
-void QELSeam::PushAnswer(int nAnswer)
-{
-    FxTestHook::PushMessageBoxAnswer(nAnswer);
-}
-
-namespace {
-
-std::string ProgramDir()
-{
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    szPath[n] = 0;
-    return szPath;
-}
-
-bool RunAndWait(std::string line)
-{
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return true;
-}
-
-}  // namespace
-
 bool NavTestConsole::Start(const std::string& config, std::string* why)
 {
-    // The console reads a Unix path; this program's C library writes one.
-    m_strConfig = "/tmp/qelnav_console_" + std::to_string(::GetCurrentProcessId()) + ".conf";
-    FILE* f = fopen(m_strConfig.c_str(), "wb");
-    if (!f) {
-        *why = "cannot write " + m_strConfig;
+    if (TestConsoleProcess::Register() < 0) {
+        *why = "cannot start " + ProgramDirectory() + "console.exe.so";
         return false;
     }
-    fwrite(config.data(), 1, config.size(), f);
-    fclose(f);
-    const std::string exe = "\"" + ProgramDir() + "console.exe.so\"";
-    if (!RunAndWait(exe + " /RegServer")) {
-        *why = "cannot start " + exe;
-        return false;
-    }
-    std::string line = exe + " /Config=" + m_strConfig;
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        *why = "cannot start " + exe;
-        return false;
-    }
-    ::CloseHandle(pi.hThread);
-    m_hProcess = pi.hProcess;
-    CLSID clsid;
-    if (FAILED(::CLSIDFromProgID(L"ArduneQVXConsole", &clsid))) {
-        *why = "ArduneQVXConsole is not registered";
-        return false;
-    }
-    // Ready once its object is in the running-object table; a console that
-    // ends (a refused configuration) is reported at once.
-    for (;;) {
-        IUnknown* pUnknown = nullptr;
-        if (SUCCEEDED(::GetActiveObject(clsid, nullptr, &pUnknown)) && pUnknown) {
-            pUnknown->Release();
-            return true;
-        }
-        if (::WaitForSingleObject(m_hProcess, 100) == WAIT_OBJECT_0) {
-            *why = "the console ended at start";
-            return false;
-        }
-    }
-}
-
-void NavTestConsole::Stop()
-{
-    if (m_hProcess == nullptr)
-        return;
-    if (HWND hWnd = ::FindWindowA("ArduneQVXConsoleWindow", nullptr))
-        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
-    ::WaitForSingleObject(m_hProcess, INFINITE);
-    ::CloseHandle(m_hProcess);
-    m_hProcess = nullptr;
-    remove(m_strConfig.c_str());
+    return m_console.StartWithConfig(config, why);
 }
 
 IMPLEMENT_DYNCREATE(NavTestDoc, CDocument)
@@ -204,8 +92,8 @@ void NavTest::SetUp()
     AfxSetResourceHandle(g_hQelr);
     FxTestHook::Enable(TRUE);
     Seed();
-    g_log.clear();
-    AfxSetDebugOutputHook(CaptureLog);
+    HookLogLines().clear();
+    AfxSetDebugOutputHook(RecordLogLine);
 }
 
 void NavTest::TearDown()
@@ -304,17 +192,17 @@ void NavTest::Select(const std::string& path)
 
 const std::vector<std::string>& NavTest::Log()
 {
-    return g_log;
+    return HookLogLines();
 }
 
 void NavTest::ClearLog()
 {
-    g_log.clear();
+    HookLogLines().clear();
 }
 
 bool NavTest::Logged(const std::string& line)
 {
-    for (const std::string& l : g_log)
+    for (const std::string& l : HookLogLines())
         if (l == line)
             return true;
     return false;
@@ -335,12 +223,7 @@ int main(int argc, char** argv)
     AfxOleInit();
     // The language resource library beside the program, as the start-up
     // loads it.
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    lstrcpyA(szPath + n, "qelr.dll");
-    g_hQelr = ::LoadLibraryA(szPath);
+    g_hQelr = ::LoadLibraryA((ProgramDirectory() + "qelr.dll").c_str());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

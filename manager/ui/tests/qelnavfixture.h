@@ -9,6 +9,7 @@
 #define QELNAVFIXTURE_H
 
 #include "repositoryfixture.h"
+#include "qeltestsupport.h"
 
 #include "fxext.h"
 #include "qelapp.h"
@@ -62,14 +63,12 @@ void PumpUntilIdle();
 class NavTestConsole
 {
 public:
-    ~NavTestConsole() { Stop(); }
     // false (with why) when it does not start or never offers its object.
     bool Start(const std::string& config, std::string* why);
-    void Stop();
+    void Stop() { m_console.Stop(); }
 
 private:
-    HANDLE m_hProcess = nullptr;
-    std::string m_strConfig;
+    TestConsoleProcess m_console;
 };
 
 namespace qeltest {

@@ -209,7 +209,17 @@ void TestConsole::Stop()
         return;
     if (HWND hWnd = ::FindWindowA("ArduneQVXConsoleWindow", nullptr))
         ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
-    ::WaitForSingleObject(m_hProcess, 60000);
+    // The console's last releases of our objects are calls into this
+    // thread, so keep its messages moving while the console ends.
+    DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 60000 &&
+           ::MsgWaitForMultipleObjects(1, &m_hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
     ::CloseHandle(m_hProcess);
     m_hProcess = NULL;
     if (!m_strConfig.empty())

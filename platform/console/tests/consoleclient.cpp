@@ -1,24 +1,14 @@
 // Test support of the console (consoleclient.h).
 #include "consoleclient.h"
 
-#include "welkjobnotify.h"
-
 namespace {
-
-BSTR Wide(const char* text)
-{
-    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    BSTR b = SysAllocStringLen(nullptr, (UINT)(n - 1));
-    MultiByteToWideChar(CP_ACP, 0, text, -1, b, n);
-    return b;
-}
 
 VARIANT Element(const std::string& text)
 {
     VARIANT v;
     VariantInit(&v);
     V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Wide(text.c_str());
+    V_BSTR(&v) = NewBstr(text.c_str());
     return v;
 }
 
@@ -28,7 +18,7 @@ VARIANT ArgTextValue(const char* text)
 {
     VARIANT v;
     V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = text ? Wide(text) : nullptr;
+    V_BSTR(&v) = text ? NewBstr(text) : nullptr;
     return v;
 }
 
@@ -111,17 +101,6 @@ VARIANT TextVector(const std::vector<std::string>& texts, VARTYPE elementType)
     return v;
 }
 
-std::string Narrow(BSTR b)
-{
-    if (!b)
-        return std::string();
-    int n = WideCharToMultiByte(CP_ACP, 0, b, (int)SysStringLen(b), nullptr, 0, nullptr, nullptr);
-    std::string s((size_t)n, '\0');
-    if (n)
-        WideCharToMultiByte(CP_ACP, 0, b, (int)SysStringLen(b), &s[0], n, nullptr, nullptr);
-    return s;
-}
-
 std::vector<std::string> TextsOf(const VARIANT& v, VARTYPE* vt)
 {
     std::vector<std::string> texts;
@@ -144,7 +123,7 @@ std::vector<std::string> TextsOf(const VARIANT& v, VARTYPE* vt)
 
 HRESULT CallMethod(IDispatch* object, const char* name, std::vector<VARIANT> args, bool* answer)
 {
-    BSTR wide = Wide(name);
+    BSTR wide = NewBstr(name);
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR names[1] = {wide};
     HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id);
@@ -167,139 +146,4 @@ HRESULT CallMethod(IDispatch* object, const char* name, std::vector<VARIANT> arg
         if (!(V_VT(&v) & VT_BYREF))
             VariantClear(&v);
     return hr;
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done())
-            return true;
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= timeoutMs)
-            return false;
-        // Waits for the next message; the short cap lets conditions that no
-        // message announces (a file on a node) be seen too.
-        DWORD left = timeoutMs - elapsed;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 50 ? left : 50, QS_ALLINPUT);
-    }
-}
-
-HRESULT WINAPI Receiver::QueryInterface(REFIID iid, void** out)
-{
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-        *out = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG WINAPI Receiver::AddRef()
-{
-    return (ULONG)InterlockedIncrement(&m_refs);
-}
-
-ULONG WINAPI Receiver::Release()
-{
-    // Owned by the test; never deleted through COM.
-    return (ULONG)InterlockedDecrement(&m_refs);
-}
-
-HRESULT WINAPI Receiver::GetTypeInfoCount(UINT* count)
-{
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT WINAPI Receiver::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    *info = nullptr;
-    return DISP_E_BADINDEX;
-}
-
-HRESULT WINAPI Receiver::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
-{
-    static const char* const known[] = {"JobNotification", "StatusChange", "SetLogonInfoEx"};
-    for (UINT i = 0; i < count; ++i)
-        ids[i] = DISPID_UNKNOWN;
-    for (int k = 0; k < 3; ++k) {
-        BSTR wide = Wide(known[k]);
-        if (lstrcmpiW(names[0], wide) == 0)
-            ids[0] = k + 1;
-        SysFreeString(wide);
-    }
-    return ids[0] == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
-}
-
-HRESULT WINAPI Receiver::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                                EXCEPINFO*, UINT*)
-{
-    if (result)
-        VariantInit(result);
-    if (id == 1 || id == 2) {
-        if (params->cArgs != 1)
-            return DISP_E_BADPARAMCOUNT;
-        if (id == 2)
-            return S_OK;
-        WelkJobNotifyUnpacker u(params->rgvarg[0]);
-        Received r{u.GetJobID(), u.GetStatus(), u.GetDate(), u.GetNode(), u.GetOutput(),
-                   u.GetError()};
-        received.push_back(r);
-        if (onNotification)
-            onNotification(r);
-        return S_OK;
-    }
-    if (id == 3) {
-        logonTexts.clear();
-        for (UINT i = params->cArgs; i-- > 0;)
-            logonTexts.push_back(V_VT(&params->rgvarg[i]) == VT_BSTR ? Narrow(V_BSTR(&params->rgvarg[i]))
-                                                                    : "<not a text>");
-        ++logonCalls;
-        if (onLogon)
-            onLogon();
-        return S_OK;
-    }
-    return DISP_E_MEMBERNOTFOUND;
-}
-
-std::vector<Received> Receiver::Of(unsigned long jobId) const
-{
-    std::vector<Received> of;
-    for (const Received& r : received)
-        if (r.jobId == jobId)
-            of.push_back(r);
-    return of;
-}
-
-bool Receiver::Finished(unsigned long jobId) const
-{
-    for (const Received& r : received)
-        if (r.jobId == jobId &&
-            (r.status == kCompleted || r.status == kFailed || r.status == kExpired))
-            return true;
-    return false;
-}
-
-std::string WindowsPath(const std::string& unixPath)
-{
-    std::string path = "Z:" + unixPath;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-std::string ProgramDirectory()
-{
-    char exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string dir(exe);
-    return dir.substr(0, dir.find_last_of('\\'));
 }

@@ -11,7 +11,6 @@
 #include "nodejob.h"
 
 #include <dirent.h>
-#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -32,12 +31,6 @@ const char kHome[] = "/u01/ardune/817";
 const char kScript[] = "C:\\ardune\\ovlo\\scripts\\tcl\\asndjob.tcl";
 const DWORD kJobWaitMs = 30000;
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    remove(path);
-    return 0;
-}
-
 std::string GuidText(const CLSID& clsid)
 {
     WCHAR wide[64];
@@ -54,44 +47,6 @@ void SetClassesValue(const std::string& key, const std::string& value)
                                              KEY_WRITE, nullptr, &h, nullptr));
     RegSetValueExA(h, nullptr, 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.size() + 1);
     RegCloseKey(h);
-}
-
-std::string ReadFileText(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
-
-void WriteFileText(const std::string& path, const std::string& text)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
-// Runs a program to its end; its exit status, or -1 when it cannot start.
-int RunToEnd(const std::string& commandLine)
-{
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi;
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD status = (DWORD)-1;
-    GetExitCodeProcess(pi.hProcess, &status);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return (int)status;
 }
 
 IDispatch* RunningConsole()
@@ -212,9 +167,8 @@ class ConsoleProcess : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char pattern[] = "/tmp/qelconsole.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        s_dir = pattern;
+        s_dir = MakeTempDir("qelconsole");
+        ASSERT_FALSE(s_dir.empty());
         s_nodes = s_dir + "/nodes";
 
         NodeJobCommand make;
@@ -227,20 +181,20 @@ protected:
         NodeJobOutcome made = generator.Wait(nullptr);
         ASSERT_EQ(0, made.exitCode) << made.rest;
 
-        WriteFileText(s_dir + "/console.conf",
+        WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole = normal\n"
                       "[console]\njob_ids = " + s_dir + "/jobids\n"
                       "[credentials ORCL]\nuser = system\npassword = manager\n"
                       "[node gamma]\nroot = " + s_dir + "/nodes/gamma\n" +
-                      ReadFileText(s_nodes + "/console-nodes.conf"));
+                      ReadUnixFile(s_nodes + "/console-nodes.conf"));
 
         s_bin = ProgramDirectory();
-        ASSERT_EQ(0, RunToEnd(s_bin + "\\console.exe.so /RegServer"));
+        ASSERT_EQ(0, TestConsoleProcess::Register());
         SetClassesValue(std::string(kReceiverProgId) + "\\CLSID", GuidText(kReceiverClsid));
         SetClassesValue(std::string(kQueuedProgId) + "\\CLSID", GuidText(kQueuedClsid));
         SetClassesValue(std::string(kStartedProgId) + "\\CLSID", GuidText(kStartedClsid));
         SetClassesValue("CLSID\\" + GuidText(kStartedClsid) + "\\LocalServer32",
-                        s_bin + "\\console_tests.exe.so --automation-receiver=" + s_dir + "/automation.txt");
+                        s_bin + "console_tests.exe.so --automation-receiver=" + s_dir + "/automation.txt");
 
         StartConsole();
         s_queued = new Receiver;
@@ -254,7 +208,7 @@ protected:
         if (s_receiverCookie)
             RevokeActiveObject(s_receiverCookie, nullptr);
         StopConsole();
-        RunToEnd(s_bin + "\\console.exe.so /UnregServer");
+        RunToEnd(s_bin + "console.exe.so /UnregServer");
         for (const char* progId : {kReceiverProgId, kQueuedProgId, kStartedProgId})
             RegDeleteTreeA(HKEY_CLASSES_ROOT, progId);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + GuidText(kStartedClsid)).c_str());
@@ -266,8 +220,7 @@ protected:
             delete *r;
             *r = nullptr;
         }
-        if (!s_dir.empty())
-            nftw(s_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        RemoveTree(s_dir);
     }
 
     static void StartConsole()
@@ -276,40 +229,21 @@ protected:
         if (running)
             running->Release();
         ASSERT_EQ(nullptr, running) << "a console already runs in this Wine prefix";
-        STARTUPINFOA si = {sizeof si};
-        std::string line = s_bin + "\\console.exe.so /Config=" + s_dir + "/console.conf";
-        ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &si, &s_console));
-        CloseHandle(s_console.hThread);
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                IDispatch* c = RunningConsole();
-                if (c)
-                    c->Release();
-                return c != nullptr || WaitForSingleObject(s_console.hProcess, 0) == WAIT_OBJECT_0;
-            },
-            30000));
-        ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(s_console.hProcess, 0)) << "the console ended at once";
+        std::string why;
+        ASSERT_TRUE(s_console.Start(s_dir + "/console.conf", &why)) << why;
     }
 
     // Closes the console through its window and checks that it ended well.
     static void StopConsole()
     {
-        if (!s_console.hProcess)
+        if (!s_console.Running())
             return;
-        HWND window = FindWindowA("ArduneQVXConsoleWindow", nullptr);
-        EXPECT_NE(nullptr, window);
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(s_console.hProcess, 20000) != WAIT_OBJECT_0) {
-            ADD_FAILURE() << "the console did not end after WM_CLOSE";
-            TerminateProcess(s_console.hProcess, 9);
-        }
         DWORD status = 1;
-        GetExitCodeProcess(s_console.hProcess, &status);
+        bool hadWindow = false;
+        if (!s_console.Stop(&status, &hadWindow))
+            ADD_FAILURE() << "the console did not end after WM_CLOSE";
+        EXPECT_TRUE(hadWindow) << "the console's window";
         EXPECT_EQ(0u, status);
-        CloseHandle(s_console.hProcess);
-        s_console.hProcess = nullptr;
     }
 
     void TearDown() override
@@ -326,20 +260,20 @@ protected:
 
     static std::string CollectionState(const std::string& name)
     {
-        std::string cdf = ReadFileText(Collections() + "/" + name + ".cdf");
+        std::string cdf = ReadUnixFile(Collections() + "/" + name + ".cdf");
         size_t at = cdf.rfind("state= ");
         return at == std::string::npos ? "" : cdf.substr(at + 7, cdf.find('\n', at) - at - 7);
     }
 
     static std::string s_dir, s_nodes, s_bin;
-    static PROCESS_INFORMATION s_console;
+    static TestConsoleProcess s_console;
     static Receiver* s_receiver;   // the notification object of most jobs
     static Receiver* s_queued;     // one that registers late
     static DWORD s_receiverCookie;
 };
 
 std::string ConsoleProcess::s_dir, ConsoleProcess::s_nodes, ConsoleProcess::s_bin;
-PROCESS_INFORMATION ConsoleProcess::s_console;
+TestConsoleProcess ConsoleProcess::s_console;
 Receiver* ConsoleProcess::s_receiver;
 Receiver* ConsoleProcess::s_queued;
 DWORD ConsoleProcess::s_receiverCookie;
@@ -427,7 +361,7 @@ TEST_F(ConsoleProcess, DiscoveryJobReportsStartedThenCompletedWithTheReport)
 TEST_F(ConsoleProcess, StartJobRunsWithItsInputFileAndReportsItsMarkers)
 {
     const std::string input = s_dir + "/sc1.in";
-    WriteFileText(input, StartInput("sc1"));
+    WriteUnixFile(input, StartInput("sc1"));
     JobRequest r;
     r.params = {"asndsc", kHome, "1", "1"};
     r.input = WindowsPath(input);
@@ -450,7 +384,7 @@ TEST_F(ConsoleProcess, StartJobRunsWithItsInputFileAndReportsItsMarkers)
         left += e->d_name[0] != '.';
     closedir(jobs);
     EXPECT_EQ(0, left);
-    EXPECT_EQ(StartInput("sc1"), ReadFileText(input));
+    EXPECT_EQ(StartInput("sc1"), ReadUnixFile(input));
 }
 
 TEST_F(ConsoleProcess, FailuresOnTheNodeAreReportedAsFailed)
@@ -577,7 +511,7 @@ void CALLBACK WhileHandlerWaits(HWND, UINT, UINT_PTR id, DWORD)
             console->Release();
         }
     }
-    std::string cdf = ReadFileText(g_modal.cdfPath);
+    std::string cdf = ReadUnixFile(g_modal.cdfPath);
     g_modal.nodeFinished = cdf.find("state= completed") != std::string::npos;
     if ((g_modal.consoleAnswered && g_modal.nodeFinished) || g_modal.ticks > 600) {
         KillTimer(nullptr, id);
@@ -591,7 +525,7 @@ TEST_F(ConsoleProcess, HandlerSittingInAMessageBoxBlocksNothingElse)
     g_modal = ModalState();
     g_modal.cdfPath = Collections() + "/modal1.cdf";
     const std::string input = s_dir + "/modal1.in";
-    WriteFileText(input, StartInput("modal1"));
+    WriteUnixFile(input, StartInput("modal1"));
     bool completedAfterBox = false;
     s_receiver->onNotification = [&](const Received& n) {
         if (n.jobId != g_modal.jobId)
@@ -624,7 +558,7 @@ TEST_F(ConsoleProcess, HandlerSittingInAMessageBoxBlocksNothingElse)
 TEST_F(ConsoleProcess, HandlerDeletingItsJobStopsItsNotifications)
 {
     const std::string input = s_dir + "/del1.in";
-    WriteFileText(input, StartInput("del1"));
+    WriteUnixFile(input, StartInput("del1"));
     unsigned long id = 0;
     bool deleted = false;
     s_receiver->onNotification = [&](const Received& n) {
@@ -652,7 +586,7 @@ TEST_F(ConsoleProcess, NotificationsWaitForRegisterApplication)
     DWORD cookie = 0;
     ASSERT_EQ(S_OK, RegisterActiveObject(&queued, kQueuedClsid, ACTIVEOBJECT_STRONG, &cookie));
     const std::string input = s_dir + "/q1.in";
-    WriteFileText(input, StartInput("q1"));
+    WriteUnixFile(input, StartInput("q1"));
     JobRequest r;
     r.params = {"asndsc", kHome, "0", "1"};
     r.input = WindowsPath(input);
@@ -691,20 +625,20 @@ TEST_F(ConsoleProcess, ConsoleStartsTheProgramByAutomation)
             DispatchMessageA(&msg);
     }
     CloseHandle(done);
-    ASSERT_TRUE(signalled) << ReadFileText(s_dir + "/automation.txt");
+    ASSERT_TRUE(signalled) << ReadUnixFile(s_dir + "/automation.txt");
     char expected[256];
     snprintf(expected, sizeof expected,
              "logon 7 qel_demo||demo|normal|||\nregistering\nnotification %lu 2 alpha\n"
              "notification %lu 6 alpha\nregistered 1\ndone\n",
              id, id);
-    EXPECT_EQ(expected, ReadFileText(s_dir + "/automation.txt"))
+    EXPECT_EQ(expected, ReadUnixFile(s_dir + "/automation.txt"))
         << "SetLogonInfoEx first (without the password), then the queued notifications";
 }
 
 TEST_F(ConsoleProcess, NotificationsWaitUntilTheClientLetsGoOfTheJob)
 {
     const std::string input = s_dir + "/held1.in";
-    WriteFileText(input, StartInput("held1"));
+    WriteUnixFile(input, StartInput("held1"));
     JobRequest r;
     r.params = {"asndsc", kHome, "0", "1"};
     r.input = WindowsPath(input);

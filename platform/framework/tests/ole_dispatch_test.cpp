@@ -4,6 +4,7 @@
 // parameter kind, the OLE exceptions, object locks, registry entries and
 // the server document's items.
 #include "qelgtest.h"
+#include "qeltestsupport.h"
 #include "framework.h"
 
 #include <functional>
@@ -560,15 +561,6 @@ TEST(OleState, LocksDecideWhetherTheProgramMayEnd)
         AfxOleUnlockApp();
         EXPECT_EQ(0, AfxOleGetLockCount());
     }
-}
-
-std::string ClassesValue(const std::string& key)
-{
-    char value[512] = "";
-    LONG cb = sizeof(value);
-    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &cb) != ERROR_SUCCESS)
-        return "<missing>";
-    return value;
 }
 
 TEST(OleState, RegistryEntriesOfAServerClass)

@@ -5,21 +5,13 @@
 #include "qelgtest.h"
 #include "framework.h"
 #include "ole_testserver.h"
+#include "qeltestsupport.h"
 
 #include <string>
 
 namespace {
 
 const DWORD kEndWaitMs = 30000;
-
-std::string ProgramDirectory()
-{
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    return std::string(szPath, n);
-}
 
 std::string ServerPath()
 {
@@ -30,46 +22,14 @@ std::string ServerPath()
 // cannot start.
 int RunServer(const std::string& args)
 {
-    STARTUPINFOA si = {sizeof(si)};
-    PROCESS_INFORMATION pi;
-    std::string line = ServerPath() + " " + args;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    ::WaitForSingleObject(pi.hProcess, 60000);
-    DWORD status = (DWORD)-1;
-    ::GetExitCodeProcess(pi.hProcess, &status);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return (int)status;
-}
-
-std::string ClassesValue(const std::string& key)
-{
-    char value[512] = "";
-    LONG cb = sizeof(value);
-    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &cb) != ERROR_SUCCESS)
-        return "<missing>";
-    return value;
+    return RunToEnd(ServerPath() + " " + args);
 }
 
 // Waits for the process to end, pumping this thread's messages (the
 // server's last calls may come back to this apartment).  True when it ended.
 bool WaitForEnd(HANDLE hProcess)
 {
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        DWORD elapsed = ::GetTickCount() - start;
-        if (elapsed >= kEndWaitMs)
-            return false;
-        DWORD r = ::MsgWaitForMultipleObjects(1, &hProcess, FALSE, kEndWaitMs - elapsed, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0)
-            return true;
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
+    return PumpUntilEnded(hProcess, kEndWaitMs);
 }
 
 DISPID IdOf(COleDispatchDriver& driver, const char* pszName)

@@ -100,12 +100,12 @@ TEST_F(NodeDiscovery, DamagedTreeFailsNamingFileAndLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::string path = Root() + c.file;
-        std::string saved = ReadTextFile(path);
-        WriteTextFile(path, c.content);
+        std::string saved = ReadUnixFile(path);
+        WriteUnixFile(path, c.content);
         JobRun run = RunJob({"asndflis"});
         EXPECT_TRUE(Failed(run));
         EXPECT_NE(std::string::npos, LastLine(run.outcome.rest).find(c.named)) << run.outcome.rest;
-        WriteTextFile(path, saved);
+        WriteUnixFile(path, saved);
     }
 }
 
@@ -141,21 +141,21 @@ TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
         EXPECT_EQ("", Completed(run));
         EXPECT_EQ(c.reports, run.reports);
         const std::string name = c.input.substr(10, 2);
-        std::string cdf = ReadTextFile(Collections() + "/" + name + ".cdf");
+        std::string cdf = ReadUnixFile(Collections() + "/" + name + ".cdf");
         EXPECT_EQ(0u, cdf.find("collection= " + name + "\njob= 77\nstarted= ")) << cdf;
         EXPECT_EQ("state= completed", LastLine(cdf));
         EXPECT_TRUE(FileExists(Collections() + "/" + name + ".dat"));
         EXPECT_FALSE(FileExists(Collections() + "/" + name + ".run"));
     }
-    std::string cdf = ReadTextFile(Collections() + "/c3.cdf");
+    std::string cdf = ReadUnixFile(Collections() + "/c3.cdf");
     EXPECT_NE(std::string::npos, cdf.find("fdf_file= ora_all.fdf\nfdf_file= ora_io.fdf\n"));
-    EXPECT_EQ("1\tORCL\tscott\t1\n", ReadTextFile(Collections() + "/c3.fmt"));
+    EXPECT_EQ("1\tORCL\tscott\t1\n", ReadUnixFile(Collections() + "/c3.fmt"));
     EXPECT_EQ(std::string::npos, cdf.find("tiger"));
 }
 
 TEST_F(NodeCollection, StartIsRefusedWhenItCannotRun)
 {
-    WriteTextFile(Collections() + "/busy.run", "5");
+    WriteUnixFile(Collections() + "/busy.run", "5");
     struct Case {
         const char* id;
         std::vector<std::string> params;
@@ -207,7 +207,7 @@ TEST_F(NodeCollection, StopEndsTheRunningCollection)
         << error;
     HANDLE thread = CreateThread(nullptr, 0, StartThread::Main, &start, 0, nullptr);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(start.firstReport, 20000));
-    EXPECT_EQ("31", ReadTextFile(Collections() + "/long.run"));
+    EXPECT_EQ("31", ReadUnixFile(Collections() + "/long.run"));
 
     EXPECT_TRUE(Failed(RunJob({"asndcc", "/h1", "32"}, Input("long"))))
         << "another start job's id does not stop it";
@@ -218,7 +218,7 @@ TEST_F(NodeCollection, StopEndsTheRunningCollection)
     EXPECT_EQ("The collection long was stopped.\r\n", Completed(stop));
     // The stop job waits until the start job has finished its files.
     EXPECT_FALSE(FileExists(Collections() + "/long.run"));
-    EXPECT_EQ("state= stopped", LastLine(ReadTextFile(Collections() + "/long.cdf")));
+    EXPECT_EQ("state= stopped", LastLine(ReadUnixFile(Collections() + "/long.cdf")));
 
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 20000));
     CloseHandle(thread);
@@ -240,10 +240,10 @@ TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
     const std::string dest = "full_format= 0\r\nusername= scott\r\npassword= tiger\r\nservice= ORCL\r\n";
     EXPECT_EQ(NodeMessage(176, 1), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
     EXPECT_EQ(NodeMessage(176, 2), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
-    EXPECT_EQ("1\tORCL\tscott\t0\n2\tORCL\tscott\t0\n", ReadTextFile(Collections() + "/c1.fmt"));
+    EXPECT_EQ("1\tORCL\tscott\t0\n2\tORCL\tscott\t0\n", ReadUnixFile(Collections() + "/c1.fmt"));
 
-    WriteTextFile(Collections() + "/c2.cdf", "x");
-    WriteTextFile(Collections() + "/c2.run", "9");
+    WriteUnixFile(Collections() + "/c2.cdf", "x");
+    WriteUnixFile(Collections() + "/c2.run", "9");
     struct Case {
         const char* id;
         std::string input;
@@ -265,7 +265,7 @@ TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
 TEST_F(NodeCollection, DeleteCollectionFilesRemovesWhatItNames)
 {
     Completed(RunJob({"asndsc", "/h1", "0", "1"}, Input("c1")));
-    WriteTextFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
+    WriteUnixFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
     EXPECT_EQ("Collection files deleted: 2.\r\n",
               Completed(RunJob({"asnddcf", "/h1", "c1", "c1.cdf"})));
     EXPECT_FALSE(FileExists(Collections() + "/c1.cdf"));
@@ -277,16 +277,16 @@ TEST_F(NodeCollection, DeleteCollectionFilesRemovesWhatItNames)
 
 TEST_F(NodeCollection, DeleteFormattedDataRemovesTheMatchingCopies)
 {
-    WriteTextFile(Collections() + "/c1.fmt",
+    WriteUnixFile(Collections() + "/c1.fmt",
                   "1\tORCL\tscott\t1\n2\tORCL\tscott\t0\n3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n");
     EXPECT_EQ("Formatted data deleted: 1.\r\n",
               Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "tiger", "ORCL", "2"})));
     EXPECT_EQ("1\tORCL\tscott\t1\n3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n",
-              ReadTextFile(Collections() + "/c1.fmt"));
+              ReadUnixFile(Collections() + "/c1.fmt"));
     EXPECT_EQ("Formatted data deleted: 1.\r\n",
               Completed(RunJob({"asnddfd", "/h1", "c1", "SCOTT", "tiger", "orcl"})))
         << "user and service compare without regard to case";
-    EXPECT_EQ("3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n", ReadTextFile(Collections() + "/c1.fmt"));
+    EXPECT_EQ("3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n", ReadUnixFile(Collections() + "/c1.fmt"));
     Completed(RunJob({"asnddfd", "/h1", "c1", "sys", "x", "ORCL"}));
     Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "x", "SALES"}));
     EXPECT_FALSE(FileExists(Collections() + "/c1.fmt")) << "no copy left, no records file";
@@ -318,9 +318,9 @@ protected:
         char cwd[4096];
         ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
         m_canaries = {std::string(cwd) + "/canary", Root() + "/canary"};
-        WriteTextFile(Collections() + "/c1.cdf", "x");
-        WriteTextFile(Collections() + "/c1.dat", "x");
-        WriteTextFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
+        WriteUnixFile(Collections() + "/c1.cdf", "x");
+        WriteUnixFile(Collections() + "/c1.dat", "x");
+        WriteUnixFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
     }
 
     // The run was refused, left the tree as it was, evaluated nothing and

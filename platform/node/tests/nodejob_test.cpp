@@ -16,7 +16,7 @@ protected:
     {
         NodeJobCommand command;
         command.script = m_dir.Path() + "/job.tcl";
-        WriteTextFile(command.script, "fconfigure stdout -translation crlf\n" + body);
+        WriteUnixFile(command.script, "fconfigure stdout -translation crlf\n" + body);
         return command;
     }
     TempDir m_dir;
@@ -121,15 +121,15 @@ TEST(NodeJobScriptPath, FindsTheScriptOfTheFirstHome)
     EXPECT_FALSE(NodeJobScriptPath(root, "asndjob.tcl", &path, &error)) << "no homes file";
     EXPECT_NE(std::string::npos, error.find("homes"));
 
-    WriteTextFile(root + "/homes", "# none yet\n\n");
+    WriteUnixFile(root + "/homes", "# none yet\n\n");
     EXPECT_FALSE(NodeJobScriptPath(root, "asndjob.tcl", &path, &error)) << "no home listed";
 
-    WriteTextFile(root + "/homes", "/first/home\n/second\n");
-    WriteTextFile(root + "/second/ovlo/scripts/tcl/asndjob.tcl", "");
+    WriteUnixFile(root + "/homes", "/first/home\n/second\n");
+    WriteUnixFile(root + "/second/ovlo/scripts/tcl/asndjob.tcl", "");
     EXPECT_FALSE(NodeJobScriptPath(root, "asndjob.tcl", &path, &error))
         << "only the first home's copy counts";
 
-    WriteTextFile(root + "/first/home/ovlo/scripts/tcl/asndjob.tcl", "");
+    WriteUnixFile(root + "/first/home/ovlo/scripts/tcl/asndjob.tcl", "");
     ASSERT_TRUE(NodeJobScriptPath(root, "asndjob.tcl", &path, &error)) << error;
     EXPECT_EQ(root + "/first/home/ovlo/scripts/tcl/asndjob.tcl", path);
 
@@ -146,7 +146,7 @@ TEST(NodeHomes, RefusesHomesOfAnotherForm)
     for (const char* home : bad) {
         SCOPED_TRACE(home);
         TempDir dir;
-        WriteTextFile(dir.Path() + "/homes", std::string("/good\n") + home + "\n");
+        WriteUnixFile(dir.Path() + "/homes", std::string("/good\n") + home + "\n");
         std::vector<std::string> homes;
         std::string error;
         EXPECT_FALSE(NodeHomes(dir.Path(), &homes, &error));
@@ -154,7 +154,7 @@ TEST(NodeHomes, RefusesHomesOfAnotherForm)
         EXPECT_TRUE(homes.empty());
     }
     TempDir dir;
-    WriteTextFile(dir.Path() + "/homes", "  /u01/ardune/8.1.7  \r\n#x\n/opt/a-b_c\n");
+    WriteUnixFile(dir.Path() + "/homes", "  /u01/ardune/8.1.7  \r\n#x\n/opt/a-b_c\n");
     std::vector<std::string> homes;
     std::string error;
     ASSERT_TRUE(NodeHomes(dir.Path(), &homes, &error)) << error;

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <errno.h>
-#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,19 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    remove(path);
-    return 0;
-}
-
-void MakeDirs(const std::string& dir)
-{
-    for (size_t at = 1; at <= dir.size(); ++at)
-        if (at == dir.size() || dir[at] == '/')
-            mkdir(dir.substr(0, at).c_str(), 0755);
-}
 
 void Collect(const std::string& root, const std::string& rel, std::vector<std::string>* out)
 {
@@ -47,42 +33,6 @@ void Collect(const std::string& root, const std::string& rel, std::vector<std::s
 }
 
 }  // namespace
-
-TempDir::TempDir()
-{
-    char pattern[] = "/tmp/qelnode.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_path = made ? made : "";
-}
-
-TempDir::~TempDir()
-{
-    if (!m_path.empty())
-        nftw(m_path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void WriteTextFile(const std::string& path, const std::string& text)
-{
-    MakeDirs(path.substr(0, path.rfind('/')));
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
-std::string ReadTextFile(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
 
 bool FileExists(const std::string& path)
 {
@@ -116,19 +66,19 @@ JobRun RunCommand(const NodeJobCommand& command)
 void NodeTreeTest::SetUp()
 {
     ASSERT_FALSE(Root().empty());
-    WriteTextFile(Root() + "/homes", "# homes of the test node\n/h1\n\n/opt/h2\n");
+    WriteUnixFile(Root() + "/homes", "# homes of the test node\n/h1\n\n/opt/h2\n");
     const std::string h1 = Root() + "/h1/ovlo";
-    WriteTextFile(h1 + "/admin/services", "ORCL orcl\r\n# retired: OLD old\nSALES   sales\n");
-    WriteTextFile(h1 + "/admin/version", "8.0.5\n");
-    WriteTextFile(h1 + "/fdf/catalog",
+    WriteUnixFile(h1 + "/admin/services", "ORCL orcl\r\n# retired: OLD old\nSALES   sales\n");
+    WriteUnixFile(h1 + "/admin/version", "8.0.5\n");
+    WriteUnixFile(h1 + "/fdf/catalog",
                   "ora_all.fdf\tORCL\t8.0\t5\t1\tALL\tAll database events\n"
                   "missing.fdf\tORCL\t8.0\t5\t1\tGONE\tNot installed\n"
                   "ora_io.fdf\tORCL\t8.0\t5\t1\tIO\t  Input and output  \r\n");
-    WriteTextFile(h1 + "/fdf/ora_all.fdf", "");
-    WriteTextFile(h1 + "/fdf/ora_io.fdf", "");
+    WriteUnixFile(h1 + "/fdf/ora_all.fdf", "");
+    WriteUnixFile(h1 + "/fdf/ora_io.fdf", "");
     for (const char* home : {"/h1", "/opt/h2"})
-        WriteTextFile(Root() + home + "/ovlo/scripts/tcl/asndjob.tcl",
-                      ReadTextFile(JobScriptSource()));
+        WriteUnixFile(Root() + home + "/ovlo/scripts/tcl/asndjob.tcl",
+                      ReadUnixFile(JobScriptSource()));
 }
 
 NodeJobCommand NodeTreeTest::Command(const std::vector<std::string>& params,
@@ -137,7 +87,7 @@ NodeJobCommand NodeTreeTest::Command(const std::vector<std::string>& params,
     std::string inputPath;
     if (!input.empty()) {
         inputPath = Root() + "/var/jobs/" + std::to_string(++m_inputs) + ".in";
-        WriteTextFile(inputPath, input);
+        WriteUnixFile(inputPath, input);
     }
     NodeJobCommand command;
     // The script's path is given directly (not looked up through the homes

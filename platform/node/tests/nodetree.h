@@ -1,29 +1,17 @@
-// Test support of the node side: temporary directories, small files, and a
-// fixture holding a small node tree with the job script in place, whose
-// jobs run exactly as the console runs them (nodejob.h).
+// Test support of the node side: file listings and a fixture holding a
+// small node tree with the job script in place, whose jobs run exactly as
+// the console runs them (nodejob.h).  Temporary folders and small files
+// are the shared test support's (qeltestsupport.h).
 #ifndef NODETREE_H
 #define NODETREE_H
 
 #include "qelgtest.h"
+#include "qeltestsupport.h"
 #include "nodejob.h"
 
 #include <string>
 #include <vector>
 
-// A fresh directory under /tmp, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-// Writes `text` to `path`, making its directories first.
-void WriteTextFile(const std::string& path, const std::string& text);
-std::string ReadTextFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Every file under `root`, as paths relative to it, sorted.
 std::vector<std::string> ListFiles(const std::string& root);
@@ -63,7 +51,7 @@ protected:
     static std::string Input(const std::string& name, const std::string& extra = "");
 
 private:
-    TempDir m_dir;
+    TempDir m_dir{"qelnode"};
     int m_inputs = 0;
 };
 
