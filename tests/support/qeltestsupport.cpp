@@ -161,6 +161,57 @@ std::string WindowsPath(const std::string& unixPath)
     return path;
 }
 
+void EnsureWinFile(const std::string& path, bool* pCreated)
+{
+    *pCreated = false;
+    if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    std::string dir = path.substr(0, path.rfind('\\'));
+    for (size_t i = 3; i <= dir.size(); ++i)
+        if (i == dir.size() || dir[i] == '\\')
+            ::CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+    ::CloseHandle(h);
+    *pCreated = true;
+}
+
+bool SaveScreenPicture(const RECT& rc, const std::string& file)
+{
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* pvBits = nullptr;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hdc = ::CreateCompatibleDC(hScreen);
+    HBITMAP hbm = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(hdc, hbm);
+    ::BitBlt(hdc, 0, 0, width, height, hScreen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD stride = ((width * 24 + 31) / 32) * 4;
+    const DWORD bits = stride * height;
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + bits;
+    HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    bool ok = h != INVALID_HANDLE_VALUE && ::WriteFile(h, &fh, sizeof fh, &n, nullptr) &&
+              ::WriteFile(h, &bi.bmiHeader, sizeof bi.bmiHeader, &n, nullptr) &&
+              ::WriteFile(h, pvBits, bits, &n, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        ::CloseHandle(h);
+    ::SelectObject(hdc, old);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hScreen);
+    return ok;
+}
+
 BSTR NewBstr(const char* text)
 {
     int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
@@ -187,6 +238,22 @@ std::string ClassesValue(const std::string& key)
     if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &cb) != ERROR_SUCCESS)
         return "<missing>";
     return value;
+}
+
+RegistryValueGuard::RegistryValueGuard(const char* pszKey) : m_strKey(pszKey)
+{
+    char value[512] = "";
+    LONG cb = sizeof(value);
+    m_bHad = ::RegQueryValueA(HKEY_CLASSES_ROOT, pszKey, value, &cb) == ERROR_SUCCESS;
+    m_strValue = value;
+}
+
+RegistryValueGuard::~RegistryValueGuard()
+{
+    if (m_bHad)
+        ::RegSetValueA(HKEY_CLASSES_ROOT, m_strKey.c_str(), REG_SZ, m_strValue.c_str(), (DWORD)m_strValue.size());
+    else
+        ::RegDeleteTreeA(HKEY_CLASSES_ROOT, m_strKey.c_str());
 }
 
 CLSID ClassOf(const char* progId)
@@ -335,4 +402,13 @@ bool TestConsoleProcess::Stop(DWORD* pExitCode, bool* pHadWindow)
         m_strWrittenConfig.clear();
     }
     return ended;
+}
+
+bool ConfiguredConsole::Start(const std::string& config, std::string* why)
+{
+    if (TestConsoleProcess::Register() < 0) {
+        *why = "cannot start " + ProgramDirectory() + "console.exe.so";
+        return false;
+    }
+    return m_console.StartWithConfig(config, why);
 }

@@ -1,8 +1,9 @@
 // Helpers that many test programs share: the test program's own directory,
 // running a program to its end, pumping messages until a condition holds,
-// temporary folders and small files on the Unix and the Windows side, COM
-// class lookup by ProgID, and the management console program (console.exe)
-// started by a test with a configuration of its own and ended again.
+// temporary folders and small files on the Unix and the Windows side, a
+// picture of the screen, COM class lookup by ProgID, registry values kept
+// and put back, and the management console program (console.exe) started
+// by a test with a configuration of its own and ended again.
 //
 // Test code only: it may fail the running test through GoogleTest (the
 // functions that say so) and uses Win32 and POSIX calls freely.
@@ -70,6 +71,16 @@ void WriteUnixFile(const std::string& path, const std::string& text);
 std::string ReadWinFile(const std::string& path);
 // A Unix path as a Windows path on drive Z:.
 std::string WindowsPath(const std::string& unixPath);
+// Makes the empty file path (as Windows names it, "C:\...") with its
+// missing folders unless it is there; *pCreated says whether it was made
+// here.  A failure fails the running test.
+void EnsureWinFile(const std::string& path, bool* pCreated);
+
+// ---- the screen --------------------------------------------------------------------------
+
+// Writes the screen's picture of rc (screen coordinates) to file as a
+// 24-bit bitmap.  False when the file cannot be written.
+bool SaveScreenPicture(const RECT& rc, const std::string& file);
 
 // ---- COM ---------------------------------------------------------------------------------
 
@@ -86,6 +97,23 @@ CLSID ClassOf(const char* progId);
 // True when a console's "ArduneQVXConsole" object is in the running-object
 // table.
 bool ConsoleRuns();
+
+// Keeps the default value of a key under HKEY_CLASSES_ROOT and puts it
+// back at the end, or removes the key when it was not there: the test
+// programs of one Wine prefix register the same classes and ProgIDs.
+class RegistryValueGuard
+{
+public:
+    explicit RegistryValueGuard(const char* pszKey);
+    ~RegistryValueGuard();
+    RegistryValueGuard(const RegistryValueGuard&) = delete;
+    RegistryValueGuard& operator=(const RegistryValueGuard&) = delete;
+
+private:
+    std::string m_strKey;
+    std::string m_strValue;
+    bool m_bHad;
+};
 
 // ---- the console program -----------------------------------------------------------------
 
@@ -138,6 +166,21 @@ public:
 private:
     HANDLE m_hProcess = nullptr;
     std::string m_strWrittenConfig;   // removed by Stop; "" when none
+};
+
+// A console of a test's own, its classes registered first and started with
+// a configuration of the given text; ended by WM_CLOSE (Stop or the end of
+// the object).
+class ConfiguredConsole
+{
+public:
+    // False (with why) when it cannot be registered, does not start or
+    // never offers its object.
+    bool Start(const std::string& config, std::string* why);
+    void Stop() { m_console.Stop(); }
+
+private:
+    TestConsoleProcess m_console;
 };
 
 #endif

@@ -48,40 +48,8 @@ HWND MainWindowOfProgram()
 template <class Pred>
 bool WaitFor(Pred pred)
 {
-    for (int i = 0; i < 600 && !pred(); ++i) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        PumpUntilIdle();
-    }
-    return pred();
+    return PumpIdleUntil(pred, 60000);
 }
-
-// Keeps a registry value (the default value of a key under
-// HKEY_CLASSES_ROOT) and puts it back, or removes the key when it was not
-// there: other test programs of the prefix register the same ProgID.
-class RegistryValueGuard
-{
-public:
-    explicit RegistryValueGuard(const char* pszKey) : m_strKey(pszKey)
-    {
-        char value[512] = "";
-        LONG cb = sizeof(value);
-        m_bHad = ::RegQueryValueA(HKEY_CLASSES_ROOT, pszKey, value, &cb) == ERROR_SUCCESS;
-        m_strValue = value;
-    }
-    ~RegistryValueGuard()
-    {
-        if (m_bHad)
-            ::RegSetValueA(HKEY_CLASSES_ROOT, m_strKey.c_str(), REG_SZ, m_strValue.c_str(),
-                           (DWORD)m_strValue.size());
-        else
-            ::RegDeleteTreeA(HKEY_CLASSES_ROOT, m_strKey.c_str());
-    }
-
-private:
-    std::string m_strKey;
-    std::string m_strValue;
-    bool m_bHad;
-};
 
 }  // namespace
 

@@ -70,16 +70,7 @@ protected:
 
         // The workstation's own job script only has to exist.
         s_script = std::string(QELRegistrySettings::GetArduneHome().GetString()) + "\\ovlo\\scripts\\tcl\\asndjob.tcl";
-        if (::GetFileAttributesA(s_script.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            std::string dir = s_script.substr(0, s_script.rfind('\\'));
-            for (size_t i = 3; i <= dir.size(); ++i)
-                if (i == dir.size() || dir[i] == '\\')
-                    ::CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
-            HANDLE h = ::CreateFileA(s_script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-            ASSERT_NE(INVALID_HANDLE_VALUE, h) << s_script;
-            ::CloseHandle(h);
-            s_createdScript = true;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnsureWinFile(s_script, &s_createdScript));
 
         // Notifications of the program's ProgID come to this test; a
         // registration made here is taken away at the end.
@@ -264,16 +255,6 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, CollectionJobsOnConsole, ::testing::Values(qels
 
 int main(int argc, char** argv)
 {
-    AfxFrameworkInit();
-    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR)"", SW_HIDE);
-    if (!AfxOleInit())
-        return 2;
-    // The language resource library beside the program, as the start-up
-    // loads it (the notification ProgID is one of its strings).
-    HINSTANCE hQelr = ::LoadLibraryA((ProgramDirectory() + "qelr.dll").c_str());
-    if (hQelr == NULL)
-        return 3;
-    AfxSetResourceHandle(hQelr);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // The notification ProgID is one of the language resources' strings.
+    return RunWithLanguageResources(argc, argv);
 }

@@ -6,6 +6,7 @@
 // console that does not run.
 #include "qelgtest.h"
 #include "qeljobreceiver.h"
+#include "qelseamhook.h"
 #include "qeltestsupport.h"
 #include "fxinit.h"
 #include "qelapp.h"
@@ -67,25 +68,15 @@ CStringList& Params(CStringList& list, const std::vector<std::string>& params)
 }
 
 // Everything written to the debug output (the log lines go there while no
-// log window exists).
-std::vector<std::string> g_output;
-
-void RecordOutput(LPCSTR lpszText)
-{
-    g_output.push_back(lpszText ? lpszText : "");
-}
-
+// log window exists) is recorded by RecordLogLine (qelseamhook.h).
 bool Logged(const std::string& line)
 {
-    for (const std::string& s : g_output)
-        if (s == line)
-            return true;
-    return false;
+    return HookLogged(line);
 }
 
 bool LoggedContaining(const std::string& part)
 {
-    for (const std::string& s : g_output)
+    for (const std::string& s : HookLogLines())
         if (s.find(part) != std::string::npos)
             return true;
     return false;
@@ -94,7 +85,7 @@ bool LoggedContaining(const std::string& part)
 std::string Joined()
 {
     std::string all;
-    for (const std::string& s : g_output)
+    for (const std::string& s : HookLogLines())
         all += s;
     return all;
 }
@@ -327,9 +318,9 @@ protected:
     }
     void SetUp() override
     {
-        g_output.clear();
+        HookLogLines().clear();
         g_fake = FakeConsole();
-        m_previousHook = AfxSetDebugOutputHook(RecordOutput);
+        m_previousHook = AfxSetDebugOutputHook(RecordLogLine);
         FxTestHook::Enable(TRUE);
         GetDiscoveredNodeList().RemoveAll();
     }
@@ -534,7 +525,7 @@ TEST_F(FakeConsoleClient, AStepAnsweringFalseEndsTheJob)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        g_output.clear();
+        HookLogLines().clear();
         g_fake = FakeConsole();
         g_fake.falseAnswer[c.method] = true;
         EXPECT_FALSE(Submit(c.batch, "", c.user, c.user));
@@ -579,7 +570,7 @@ TEST_F(FakeConsoleClient, ParametersThatCouldInjectOthersAreRefused)
 {
     for (const char* bad : {"x}}} {{{asnddel", "line\nbreak", "cr\r"}) {
         SCOPED_TRACE(bad);
-        g_output.clear();
+        HookLogLines().clear();
         g_fake = FakeConsole();
         EXPECT_FALSE(Submit(TRUE, "", "", "", -1, {"asndsc", bad}));
         EXPECT_EQ(0, g_fake.jobObjects);
@@ -612,7 +603,7 @@ TEST_F(FakeConsoleClient, DeletingAJobReportsEveryFailure)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        g_output.clear();
+        HookLogLines().clear();
         g_fake = FakeConsole();
         if (c.falseIn)
             g_fake.falseAnswer[c.falseIn] = true;
@@ -633,7 +624,7 @@ TEST_F(FakeConsoleClient, DeletingAJobReportsEveryFailure)
     }
 
     // Without a repository the job id cannot be read: logged, FALSE.
-    g_output.clear();
+    HookLogLines().clear();
     EXPECT_FALSE(QELApp::DeleteTavoJob("c1", 3));
     EXPECT_TRUE(LoggedContaining("QELJob::GetStartedJobIDFromCollectionID Failed.\n"));
 }
@@ -850,13 +841,13 @@ TEST_F(RealConsoleClient, RefusalsOfTheConsole)
     EXPECT_NE(std::string::npos, ConsoleLog().find("Commit refused: the input file cannot be read"));
 
     // A node the console does not manage.
-    g_output.clear();
+    HookLogLines().clear();
     EXPECT_FALSE(QELApp::CreateTavoJob("j", kScript, "", "", "omega", "", "", FALSE, TRUE, Params(params, {"echo"}),
                                        &id));
     EXPECT_TRUE(Logged("ERROR: Tavo Job Destination.\n"));
 
     // A schedule that does not read, for a batch job.
-    g_output.clear();
+    HookLogLines().clear();
     EXPECT_FALSE(QELApp::CreateTavoJob("j", kScript, "", "/R=X", "alpha", "", "", TRUE, TRUE, Params(params, {"echo"}),
                                        &id));
     EXPECT_TRUE(Logged("ERROR: Tavo Job Schedule.\n"));
@@ -870,7 +861,7 @@ TEST_F(RealConsoleClient, AStartedJobIsDeletedOnce)
     ASSERT_TRUE(QELApp::CreateTavoJob("later", kScript, "", "/R=D/EV=01/SD=99001/ST=12:00", "alpha", "", "", TRUE,
                                       FALSE, Params(params, {"echo"}), &id));
     for (BOOL expected : {TRUE, FALSE}) {
-        g_output.clear();
+        HookLogLines().clear();
         ConsoleJobDriver job;
         ASSERT_TRUE(job.CreateDispatch(ClassOf("ArduneQvxJob")));
         EXPECT_EQ(expected, ConsoleDeleteJob(job, "c9", id));
@@ -911,16 +902,6 @@ TEST_F(NoConsoleClient, EveryHelperFailsQuietly)
 
 int main(int argc, char** argv)
 {
-    AfxFrameworkInit();
-    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR)"", SW_HIDE);
-    if (!AfxOleInit())
-        return 2;
-    // The language resource library beside the program, as the start-up
-    // loads it (string 164, the notification ProgID).
-    HINSTANCE hQelr = ::LoadLibraryA((ProgramDirectory() + "qelr.dll").c_str());
-    if (hQelr == NULL)
-        return 3;
-    AfxSetResourceHandle(hQelr);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // String 164 of the language resources is the notification ProgID.
+    return RunWithLanguageResources(argc, argv);
 }

@@ -24,7 +24,6 @@
 #include "qelr_res.h"
 #include "qelregistrysettings.h"
 
-#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -39,26 +38,6 @@ namespace {
 
 // The demo nodes exactly as make_demo_nodes.tcl writes them.
 const char* const kDemoNodes[] = {"alpha", "beta"};
-
-std::string ReadUnixFile(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    fclose(f);
-    return text;
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    remove(path);
-    return 0;
-}
 
 // Runs a Tcl program with tclsh from an argument vector; its output, or
 // the reason it could not run, in *output.  True when it exited with 0.
@@ -76,90 +55,10 @@ bool RunTcl(const std::string& script, const std::vector<std::string>& args, std
     return outcome.exited && outcome.exitCode == 0;
 }
 
-// Pumps this thread's messages (the console's calls arrive through them)
-// until done() holds, at most timeoutMs; answers done()'s last value.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        PumpUntilIdle();
-    }
-    return true;
-}
-
-// Keeps the default value of a key under HKEY_CLASSES_ROOT and puts it
-// back at the end, or removes the key when it was not there: other test
-// programs of the prefix register the same class and ProgID.
-class RegistryValueGuard
-{
-public:
-    explicit RegistryValueGuard(const char* pszKey) : m_strKey(pszKey)
-    {
-        char value[512] = "";
-        LONG cb = sizeof(value);
-        m_bHad = ::RegQueryValueA(HKEY_CLASSES_ROOT, pszKey, value, &cb) == ERROR_SUCCESS;
-        m_strValue = value;
-    }
-    ~RegistryValueGuard()
-    {
-        if (m_bHad)
-            ::RegSetValueA(HKEY_CLASSES_ROOT, m_strKey.c_str(), REG_SZ, m_strValue.c_str(),
-                           (DWORD)m_strValue.size());
-        else
-            ::RegDeleteTreeA(HKEY_CLASSES_ROOT, m_strKey.c_str());
-    }
-
-private:
-    std::string m_strKey;
-    std::string m_strValue;
-    bool m_bHad;
-};
-
 // The document's class (CLSID_QELDoc) as the registry writes it, and the
 // key of its local server.
 const char kDocClass[] = "{846F0D06-9103-4B1A-B87D-ABFB73C7A8B0}";
 const char kDocServerKey[] = "CLSID\\{846F0D06-9103-4B1A-B87D-ABFB73C7A8B0}\\LocalServer32";
-
-// Writes the screen's picture of rc (screen coordinates) as a 24-bit
-// bitmap file.
-bool SaveScreenPicture(const RECT& rc, const std::string& file)
-{
-    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* pvBits = nullptr;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hScreen);
-    HBITMAP hbm = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(hdc, hbm);
-    ::BitBlt(hdc, 0, 0, width, height, hScreen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    const DWORD stride = ((width * 24 + 31) / 32) * 4;
-    const DWORD bits = stride * height;
-    BITMAPFILEHEADER fh = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + bits;
-    HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD n = 0;
-    bool ok = h != INVALID_HANDLE_VALUE && ::WriteFile(h, &fh, sizeof fh, &n, nullptr) &&
-              ::WriteFile(h, &bi.bmiHeader, sizeof bi.bmiHeader, &n, nullptr) &&
-              ::WriteFile(h, pvBits, bits, &n, nullptr);
-    if (h != INVALID_HANDLE_VALUE)
-        ::CloseHandle(h);
-    ::SelectObject(hdc, old);
-    ::DeleteObject(hbm);
-    ::DeleteDC(hdc);
-    ::ReleaseDC(nullptr, hScreen);
-    return ok;
-}
 
 }  // namespace
 
@@ -174,9 +73,8 @@ class DemoDiscovery : public RepositoryTest
 protected:
     static void SetUpTestSuite()
     {
-        char pattern[] = "/tmp/qeldiscovery.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        s_dir = pattern;
+        s_dir = MakeTempDir("qeldiscovery");
+        ASSERT_FALSE(s_dir.empty());
         std::string output;
         ASSERT_TRUE(RunTcl(QEL_DEMO_NODES_TOOL, {s_dir + "/nodes"}, &output)) << output;
         s_nodesConfig = ReadUnixFile(s_dir + "/nodes/console-nodes.conf");
@@ -185,16 +83,7 @@ protected:
         // The workstation's job script only has to exist (the job runs the
         // node's own copy).
         s_script = std::string(QELRegistrySettings::GetArduneHome().GetString()) + "\\ovlo\\scripts\\tcl\\asndjob.tcl";
-        if (::GetFileAttributesA(s_script.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            std::string dir = s_script.substr(0, s_script.rfind('\\'));
-            for (size_t i = 3; i <= dir.size(); ++i)
-                if (i == dir.size() || dir[i] == '\\')
-                    ::CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
-            HANDLE h = ::CreateFileA(s_script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-            ASSERT_NE(INVALID_HANDLE_VALUE, h) << s_script;
-            ::CloseHandle(h);
-            s_createdScript = true;
-        }
+        ASSERT_NO_FATAL_FAILURE(EnsureWinFile(s_script, &s_createdScript));
     }
 
     static void TearDownTestSuite()
@@ -203,7 +92,7 @@ protected:
             ::DeleteFileA(s_script.c_str());
         s_createdScript = false;
         if (!s_dir.empty())
-            nftw(s_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+            RemoveTree(s_dir);
         s_dir.clear();
     }
 
@@ -296,7 +185,7 @@ protected:
             ASSERT_TRUE(QELJob::RepositoryInsert((int)nJobID, 0, "", QELJOB_DISCOVERY).Succeeded());
             ASSERT_TRUE(QELNode::SetActive(node, 0).Succeeded());
         }
-        bool done = PumpUntil(
+        bool done = PumpIdleUntil(
             [this] {
                 if (!Query("SELECT job_id FROM qel_cli_job", {}, "I").empty())
                     return false;
@@ -322,7 +211,7 @@ protected:
         HANDLE hProcess = pid ? ::OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
         if (hProcess != nullptr) {
             ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
-            EXPECT_TRUE(PumpUntil([hProcess] { return ::WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, 60000))
+            EXPECT_TRUE(PumpIdleUntil([hProcess] { return ::WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, 60000))
                 << "the console did not end";
             ::CloseHandle(hProcess);
         }
@@ -348,35 +237,17 @@ protected:
 
     void CloseWindow()
     {
-        if (m_pTemplate != nullptr) {
-            m_pTemplate->CloseAllDocuments(FALSE);
-            delete m_pTemplate;
-            m_pTemplate = nullptr;
-        }
-        TestApp().m_pMainWnd = nullptr;
+        CloseTemplateWindow(m_pTemplate);
         m_pFrame = nullptr;
         m_pNav = nullptr;
         m_pDoc = nullptr;
-        PumpUntilIdle();
     }
 
     // The navigator's item of path (item texts from the root down, joined
     // by "|"), or null.
     HTREEITEM Find(const std::string& path)
     {
-        CTreeCtrl& tree = m_pNav->GetTreeCtrl();
-        HTREEITEM h = TVI_ROOT;
-        size_t start = 0;
-        while (h != nullptr && start < path.size()) {
-            size_t bar = path.find('|', start);
-            std::string part = path.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-            HTREEITEM c = tree.GetChildItem(h);
-            while (c != nullptr && part != (LPCTSTR)tree.GetItemText(c))
-                c = tree.GetNextSiblingItem(c);
-            h = c;
-            start = bar == std::string::npos ? path.size() : bar + 1;
-        }
-        return h;
+        return FindTreePath(m_pNav->GetTreeCtrl(), TVI_ROOT, path, '|');
     }
 
     // The texts of the children of path, in tree order.

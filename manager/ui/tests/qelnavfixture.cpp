@@ -26,28 +26,6 @@ HINSTANCE TestResources()
     return g_hQelr;
 }
 
-void PumpUntilIdle()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) {
-            // A main window's end posts it; the tests must not see it.
-            ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-            continue;
-        }
-        AfxPumpMessage();
-    }
-}
-
-bool NavTestConsole::Start(const std::string& config, std::string* why)
-{
-    if (TestConsoleProcess::Register() < 0) {
-        *why = "cannot start " + ProgramDirectory() + "console.exe.so";
-        return false;
-    }
-    return m_console.StartWithConfig(config, why);
-}
-
 IMPLEMENT_DYNCREATE(NavTestDoc, CDocument)
 
 IMPLEMENT_DYNCREATE(NavTestFrame, CFrameWnd)
@@ -122,16 +100,10 @@ void NavTest::OpenWindow()
 
 void NavTest::CloseWindow()
 {
-    if (m_pTemplate != nullptr) {
-        m_pTemplate->CloseAllDocuments(FALSE);
-        delete m_pTemplate;
-        m_pTemplate = nullptr;
-    }
-    TestApp().m_pMainWnd = nullptr;
+    CloseTemplateWindow(m_pTemplate);
     m_pFrame = nullptr;
     m_pNav = nullptr;
     m_pProp = nullptr;
-    PumpUntilIdle();
 }
 
 std::vector<std::string> NavTest::Dump()
@@ -168,18 +140,7 @@ std::vector<std::string> NavTest::Dump()
 HTREEITEM NavTest::Find(const std::string& path)
 {
     CTreeCtrl& tree = m_pNav->GetTreeCtrl();
-    HTREEITEM h = tree.GetRootItem();
-    size_t start = 0;
-    while (h != nullptr && start < path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        HTREEITEM c = tree.GetChildItem(h);
-        while (c != nullptr && part != (LPCTSTR)tree.GetItemText(c))
-            c = tree.GetNextSiblingItem(c);
-        h = c;
-        start = slash == std::string::npos ? path.size() : slash + 1;
-    }
-    return h;
+    return FindTreePath(tree, tree.GetRootItem(), path, '/');
 }
 
 void NavTest::Select(const std::string& path)
@@ -202,10 +163,7 @@ void NavTest::ClearLog()
 
 bool NavTest::Logged(const std::string& line)
 {
-    for (const std::string& l : HookLogLines())
-        if (l == line)
-            return true;
-    return false;
+    return HookLogged(line);
 }
 
 void NavTest::Exec(const char* sql, const std::vector<Arg>& binds)

@@ -9,6 +9,7 @@
 #define QELNAVFIXTURE_H
 
 #include "repositoryfixture.h"
+#include "qelseamhook.h"
 #include "qeltestsupport.h"
 
 #include "fxext.h"
@@ -55,21 +56,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-// Dispatches every waiting message of this thread until the queue is empty.
-void PumpUntilIdle();
-
 // The management console (platform/console) with a configuration of the
 // given text, ended by WM_CLOSE.
-class NavTestConsole
-{
-public:
-    // false (with why) when it does not start or never offers its object.
-    bool Start(const std::string& config, std::string* why);
-    void Stop() { m_console.Stop(); }
-
-private:
-    TestConsoleProcess m_console;
-};
+using NavTestConsole = ConfiguredConsole;
 
 namespace qeltest {
 

@@ -513,37 +513,7 @@ bool SaveWindowPicture(CWnd* pWnd, const std::string& file)
 {
     CRect rc;
     pWnd->GetWindowRect(&rc);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = rc.Width();
-    bi.bmiHeader.biHeight = rc.Height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* pvBits = nullptr;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hScreen);
-    HBITMAP hbm = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(hdc, hbm);
-    ::BitBlt(hdc, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    const DWORD stride = ((rc.Width() * 24 + 31) / 32) * 4;
-    const DWORD bits = stride * rc.Height();
-    BITMAPFILEHEADER fh = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + bits;
-    HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD n = 0;
-    bool ok = h != INVALID_HANDLE_VALUE && ::WriteFile(h, &fh, sizeof fh, &n, nullptr) &&
-              ::WriteFile(h, &bi.bmiHeader, sizeof bi.bmiHeader, &n, nullptr) &&
-              ::WriteFile(h, pvBits, bits, &n, nullptr);
-    if (h != INVALID_HANDLE_VALUE)
-        ::CloseHandle(h);
-    ::SelectObject(hdc, old);
-    ::DeleteObject(hbm);
-    ::DeleteDC(hdc);
-    ::ReleaseDC(nullptr, hScreen);
-    return ok;
+    return SaveScreenPicture(rc, file);
 }
 
 // Not a check: run by hand on a real display (xvfb-run) with

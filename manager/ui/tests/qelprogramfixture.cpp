@@ -9,9 +9,6 @@
 #include "qelr_res.h"
 #include "qeldbstatement.h"
 
-#include <stdio.h>
-#include <unistd.h>
-
 namespace {
 
 // The navigator with its tree reset as a refresh starts it (the root
@@ -27,22 +24,6 @@ IMPLEMENT_DYNCREATE(FixtureNavView, QELNavView)
 
 ProgramTestApp theApp;
 HINSTANCE g_hQelr = nullptr;
-std::vector<std::string> g_log;
-
-void CaptureLog(LPCSTR lpszText)
-{
-    g_log.push_back(lpszText);
-}
-
-std::string ProgramDir()
-{
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    szPath[n] = 0;
-    return szPath;
-}
 
 }  // namespace
 
@@ -75,156 +56,12 @@ HINSTANCE TestResources()
     return g_hQelr;
 }
 
-void PumpUntilIdle()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-            continue;
-        }
-        AfxPumpMessage();
-    }
-}
-
-void CaptureLogLine(LPCSTR lpszText)
-{
-    g_log.push_back(lpszText);
-}
-
-const std::vector<std::string>& LoggedLines()
-{
-    return g_log;
-}
-
-void ClearLog()
-{
-    g_log.clear();
-}
-
-bool Logged(const std::string& line)
-{
-    for (const std::string& l : g_log)
-        if (l == line)
-            return true;
-    return false;
-}
-
 std::vector<std::string> BoxTexts()
 {
     std::vector<std::string> texts;
     for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes())
         texts.push_back((LPCTSTR)box.strText);
     return texts;
-}
-
-// The repository fixture's message record, answered from the framework's
-// message-box hook: these tests run the real message helpers.
-void QELSeam::Reset()
-{
-    FxTestHook::ClearRecords();
-}
-
-const std::vector<QELSeamMessage>& QELSeam::Messages()
-{
-    static std::vector<QELSeamMessage> messages;
-    messages.clear();
-    for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes())
-        messages.push_back({QELSeamMessage::Text, 0, box.nType, std::string(), (LPCTSTR)box.strText});
-    return messages;
-}
-
-const std::vector<std::string>& QELSeam::LogLines()
-{
-    return g_log;
-}
-
-std::vector<unsigned> QELSeam::MessageNumbers()
-{
-    return {};
-}
-
-void QELSeam::PushAnswer(int nAnswer)
-{
-    FxTestHook::PushMessageBoxAnswer(nAnswer);
-}
-
-bool TestConsole::Start(const std::string& config, std::string* why)
-{
-    // The console reads a Unix path; this program's C library writes one.
-    std::string path = "/tmp/qelprogram_console_" + std::to_string(::GetCurrentProcessId()) + ".conf";
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) {
-        *why = "cannot write " + path;
-        return false;
-    }
-    fwrite(config.data(), 1, config.size(), f);
-    fclose(f);
-    m_strConfig = path;
-
-    std::string exe = ProgramDir() + "console.exe.so";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi;
-    std::string reg = "\"" + exe + "\" /RegServer";
-    if (!::CreateProcessA(nullptr, &reg[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        *why = "cannot start " + exe;
-        return false;
-    }
-    ::WaitForSingleObject(pi.hProcess, 60000);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-
-    std::string line = "\"" + exe + "\" /Config=" + path;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        *why = "cannot start " + exe;
-        return false;
-    }
-    ::CloseHandle(pi.hThread);
-    m_hProcess = pi.hProcess;
-    // Ready once its object is in the running-object table; a console that
-    // ends (a refused configuration) is reported at once.
-    CLSID clsid;
-    if (FAILED(::CLSIDFromProgID(L"ArduneQVXConsole", &clsid))) {
-        *why = "ArduneQVXConsole is not registered";
-        return false;
-    }
-    for (int i = 0; i < 600; ++i) {
-        IUnknown* pUnknown = nullptr;
-        if (SUCCEEDED(::GetActiveObject(clsid, nullptr, &pUnknown)) && pUnknown) {
-            pUnknown->Release();
-            return true;
-        }
-        if (::WaitForSingleObject(m_hProcess, 100) == WAIT_OBJECT_0) {
-            *why = "the console ended at start";
-            return false;
-        }
-    }
-    *why = "the console never offered its object";
-    return false;
-}
-
-void TestConsole::Stop()
-{
-    if (m_hProcess == NULL)
-        return;
-    if (HWND hWnd = ::FindWindowA("ArduneQVXConsoleWindow", nullptr))
-        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
-    // The console's last releases of our objects are calls into this
-    // thread, so keep its messages moving while the console ends.
-    DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 60000 &&
-           ::MsgWaitForMultipleObjects(1, &m_hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    ::CloseHandle(m_hProcess);
-    m_hProcess = NULL;
-    if (!m_strConfig.empty())
-        unlink(m_strConfig.c_str());
-    m_strConfig.clear();
 }
 
 namespace qeltest {
@@ -239,8 +76,8 @@ void FrameTest::SetUp()
     Seed();
     TestApp().ResetStart();
     TestApp().SetLogon(db_->User(), db_->Password(), db_->Service());
-    g_log.clear();
-    AfxSetDebugOutputHook(CaptureLog);
+    HookLogLines().clear();
+    AfxSetDebugOutputHook(RecordLogLine);
 }
 
 void FrameTest::TearDown()
@@ -268,15 +105,9 @@ void FrameTest::OpenWindow()
 
 void FrameTest::CloseWindow()
 {
-    if (m_pTemplate != nullptr) {
-        m_pTemplate->CloseAllDocuments(FALSE);
-        delete m_pTemplate;
-        m_pTemplate = nullptr;
-    }
-    TestApp().m_pMainWnd = nullptr;
+    CloseTemplateWindow(m_pTemplate);
     m_pFrame = nullptr;
     m_pNav = nullptr;
-    PumpUntilIdle();
 }
 
 void FrameTest::Exec(const char* sql, const std::vector<Arg>& binds)
@@ -301,19 +132,7 @@ void FrameTest::AddSeededNodes()
 
 HTREEITEM FrameTest::Find(const std::string& path)
 {
-    CTreeCtrl& tree = m_pNav->GetTreeCtrl();
-    HTREEITEM h = TVI_ROOT;
-    size_t start = 0;
-    while (h != nullptr && start < path.size()) {
-        size_t bar = path.find('|', start);
-        std::string part = path.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        HTREEITEM c = tree.GetChildItem(h);
-        while (c != nullptr && part != (LPCTSTR)tree.GetItemText(c))
-            c = tree.GetNextSiblingItem(c);
-        h = c;
-        start = bar == std::string::npos ? path.size() : bar + 1;
-    }
-    return h;
+    return FindTreePath(m_pNav->GetTreeCtrl(), TVI_ROOT, path, '|');
 }
 
 void FrameTest::Select(const std::string& path)
@@ -363,7 +182,7 @@ int main(int argc, char** argv)
     AfxFrameworkInit();
     AfxWinInit(::GetModuleHandle(nullptr), nullptr, (LPSTR) "", SW_HIDE);
     AfxOleInit();
-    std::string dll = ProgramDir() + "qelr.dll";
+    std::string dll = ProgramDirectory() + "qelr.dll";
     g_hQelr = ::LoadLibraryA(dll.c_str());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,6 +6,8 @@
 #define QELPROGRAMFIXTURE_H
 
 #include "repositoryfixture.h"
+#include "qelseamhook.h"
+#include "qeltestsupport.h"
 
 #include "fxext.h"
 #include "qelapp.h"
@@ -30,34 +32,19 @@ public:
 ProgramTestApp& TestApp();
 HINSTANCE TestResources();
 
-// Dispatches every waiting message of this thread until the queue is
-// empty (a WM_QUIT is dropped).
-void PumpUntilIdle();
-
 // Lines logged through the debug output (no log window) since ClearLog.
-const std::vector<std::string>& LoggedLines();
+inline const std::vector<std::string>& LoggedLines() { return HookLogLines(); }
 // The debug-output hook that records them.
-void CaptureLogLine(LPCSTR lpszText);
-void ClearLog();
-bool Logged(const std::string& line);
+inline void CaptureLogLine(LPCSTR lpszText) { RecordLogLine(lpszText); }
+inline void ClearLog() { HookLogLines().clear(); }
+inline bool Logged(const std::string& line) { return HookLogged(line); }
 
 // The texts of the message boxes shown since the hook's records were cleared.
 std::vector<std::string> BoxTexts();
 
 // A console of the tests' own (platform/console), started with a
 // configuration of the given text and ended by WM_CLOSE.
-class TestConsole
-{
-public:
-    ~TestConsole() { Stop(); }
-    // FALSE (with why) when it does not start or never offers its object.
-    bool Start(const std::string& config, std::string* why);
-    void Stop();
-
-private:
-    HANDLE m_hProcess = NULL;
-    std::string m_strConfig;   // the configuration file, removed by Stop
-};
+using TestConsole = ConfiguredConsole;
 
 namespace qeltest {
 
