@@ -8,6 +8,7 @@
 #include "qeldbstatement.h"
 #include "qeleventset.h"
 #include "qelinstallation.h"
+#include "qelrecordio.h"
 #include "qelrestext.h"
 #include "qelstatements.h"
 
@@ -96,13 +97,6 @@ PimoResult CountByTexts(const char* pszSQL, std::initializer_list<LythString> ke
     return result;
 }
 
-void LogFailure(const char* pszWhat, const PimoResult& result)
-{
-    LythString strLine;
-    strLine.Format("%s Failed.\n%s\n", pszWhat, result.GetErrorText().GetString());
-    QELApp::LogText(strLine);
-    OutputDebugStringA(strLine.GetString());
-}
 
 }  // namespace
 
@@ -334,7 +328,7 @@ PimoResult QELCollection::GetProductCountActive(const LythString& strName, int n
     if (result.Failed()) {
         // Counting with an id that was never found would count nothing
         // meaningful; the failure is the answer.
-        LogFailure("QELCollection::GetID", result);
+        QELLogStepFailure("QELCollection::GetID", result);
         return result;
     }
     int nFdfCount = 0, nServiceCount = 0;
@@ -353,7 +347,7 @@ PimoResult QELCollection::UpdateAutoFormatID(const LythString& strName, int nAut
     if (result.Failed()) {
         // An update by an id that was never found would write nothing or
         // the wrong row; the failure is the answer.
-        LogFailure("QELCollection::GetID", result);
+        QELLogStepFailure("QELCollection::GetID", result);
         return result;
     }
     return UpdateIntByInt(QELSql::CollectionUpdateAutoFormatID, nCollectionID, nAutoFormatID);
@@ -374,7 +368,7 @@ int QELCollection::GetImageIndex() const
     int nInactive = 0;
     PimoResult result = GetProductCountActive(m_strName, 0, nInactive);
     if (result.Failed()) {
-        LogFailure("QELCollection::GetProductCountActive", result);
+        QELLogStepFailure("QELCollection::GetProductCountActive", result);
         nInactive = 0;
     }
     switch (m_nStatus) {

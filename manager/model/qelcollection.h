@@ -219,6 +219,11 @@ private:
     // Makes pszOperation the record's job operation and params the list
     // holding just the operation word and the installation home.
     void BeginParameters(const char* pszOperation, CStringList& params);
+    // Records a submitted format run of strName, loads it and shows it in
+    // the views; nFormatID receives its id.  False when the run could not
+    // be recorded (logged).
+    bool RecordFormatRun(const LythString& strName, const LythString& strUsername, const LythString& strPassword,
+                         const LythString& strService, int nPartialFlag, int& nFormatID);
     BYTE m_abStored[QELPassword::STORED_CAPACITY];
     QELByteBuffer m_storedPassword;     // over m_abStored
 };

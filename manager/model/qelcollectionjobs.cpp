@@ -25,6 +25,7 @@
 #include "qelprogress.h"
 #include "qelprogressdlg.h"
 #include "qelregistrysettings.h"
+#include "qelrecordio.h"
 #include "qelrestext.h"
 
 #include <commctrl.h>
@@ -76,23 +77,7 @@ CString Decimal(long n)
     return str;
 }
 
-// A line formatted with an argument goes to the log window and to the
-// debugger output.
-void LogFormatted(const char* pszFormat, const char* pszArgument)
-{
-    LythString strLine;
-    strLine.Format(pszFormat, pszArgument);
-    QELApp::LogText(strLine);
-    OutputDebugStringA(strLine.GetString());
-}
 
-void LogFailure(const char* pszWhat, const PimoResult& result)
-{
-    LythString strLine;
-    strLine.Format("%s Failed.\n%s\n", pszWhat, result.GetErrorText().GetString());
-    QELApp::LogText(strLine);
-    OutputDebugStringA(strLine.GetString());
-}
 
 void StepBar(HWND hProgressBar)
 {
@@ -184,12 +169,12 @@ BOOL QELCollection::Start()
 
     PimoResult result = RepositoryInsert();
     if (result.Failed()) {
-        LogFailure("QELCollection::RepositoryInsert", result);
+        QELLogStepFailure("QELCollection::RepositoryInsert", result);
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
 
-    LogFormatted("QELCollection::Start - CreateTavoJob on node '%s'\n", m_strNodeName.GetString());
+    QELLogValues("QELCollection::Start - CreateTavoJob on node '%s'\n", m_strNodeName.GetString());
     LONG nJobID = 0;
     if (!QELApp::CreateTavoJob(m_strName, strScript, m_strStartInputFile, m_strScheduleString, m_strNodeName, "", "",
                                TRUE, TRUE, params, &nJobID)) {
@@ -198,7 +183,7 @@ BOOL QELCollection::Start()
         // "Created" for ever: nothing will ever report on it.
         PimoResult removed = RepositoryDelete(m_strName);
         if (removed.Failed())
-            LogFailure("QELCollection::RepositoryDelete", removed);
+            QELLogStepFailure("QELCollection::RepositoryDelete", removed);
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
@@ -206,13 +191,13 @@ BOOL QELCollection::Start()
     int nCollectionID = -1;
     result = GetID(m_strName, nCollectionID);
     if (result.Failed()) {
-        LogFailure("QELCollection::GetID", result);
+        QELLogStepFailure("QELCollection::GetID", result);
         return TRUE;
     }
     m_nCollectionID = nCollectionID;
     result = QELJob::RepositoryInsert(nJobID, nCollectionID, m_strStartInputFile, QELJOB_START);
     if (result.Failed())
-        LogFailure("QELJob::RepositoryInsert", result);
+        QELLogStepFailure("QELJob::RepositoryInsert", result);
     return TRUE;
 }
 
@@ -225,7 +210,7 @@ BOOL QELCollection::Stop()
     int nStartJobID = 0;
     PimoResult result = QELJob::GetStartedJobIDFromCollectionID(m_nCollectionID, nStartJobID);
     if (result.Failed()) {
-        LogFailure("QELJob::GetStartedJobIDFromCollectionID", result);
+        QELLogStepFailure("QELJob::GetStartedJobIDFromCollectionID", result);
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
@@ -246,7 +231,7 @@ BOOL QELCollection::Stop()
     }
     result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_STOP);
     if (result.Failed())
-        LogFailure("QELJob::RepositoryInsert", result);
+        QELLogStepFailure("QELJob::RepositoryInsert", result);
     return TRUE;
 }
 
@@ -275,7 +260,7 @@ BOOL QELCollection::Format(const LythString& strCollectionName, const LythString
 
     LythString strJobName;
     strJobName.Format("%s_%ld", strCollectionName.GetString(), static_cast<long>(time(nullptr)));
-    LogFormatted("Format Job Name: %s", strJobName.GetString());
+    QELLogValues("Format Job Name: %s", strJobName.GetString());
     LONG nJobID = 0;
     if (!QELApp::CreateTavoJob(strJobName, strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", TRUE,
                                TRUE, params, &nJobID)) {
@@ -285,45 +270,44 @@ BOOL QELCollection::Format(const LythString& strCollectionName, const LythString
     }
 
     int nFormatID = 0;
-    PimoResult result = QELFormat::RepositoryInsert(strCollectionName, QELProgress::GetCurrentTimeText(), strUsername,
+    if (!RecordFormatRun(strCollectionName, strUsername, strPassword, strService, nPartialFlag, nFormatID))
+        return TRUE;
+    PimoResult result = QELJob::RepositoryInsert(nJobID, nFormatID, m_strStartInputFile, QELJOB_FORMAT);
+    if (result.Failed())
+        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    return TRUE;
+}
+
+bool QELCollection::RecordFormatRun(const LythString& strName, const LythString& strUsername,
+                                   const LythString& strPassword, const LythString& strService, int nPartialFlag,
+                                   int& nFormatID)
+{
+    PimoResult result = QELFormat::RepositoryInsert(strName, QELProgress::GetCurrentTimeText(), strUsername,
                                                     strPassword, strService, nPartialFlag, QELFORMAT_SUBMITTED,
                                                     nFormatID);
     if (result.Failed()) {
-        LogFailure("QELFormat::RepositoryInsert", result);
-        return TRUE;
+        QELLogStepFailure("QELFormat::RepositoryInsert", result);
+        return false;
     }
     QELFormat run;
     result = run.Create(nFormatID);
     if (result.Failed())
-        LogFailure("QELFormat::Create", result);
+        QELLogStepFailure("QELFormat::Create", result);
     else
         QELMainFrame::UpdateViews(HINT_NEW_RECORD, &run);
-    result = QELJob::RepositoryInsert(nJobID, nFormatID, m_strStartInputFile, QELJOB_FORMAT);
-    if (result.Failed())
-        LogFailure("QELJob::RepositoryInsert", result);
-    return TRUE;
+    return true;
 }
 
 BOOL QELCollection::FormatEx()
 {
     int nFormatID = 0;
-    PimoResult result = QELFormat::RepositoryInsert(m_strName, QELProgress::GetCurrentTimeText(), m_strFormatUsername,
-                                                    m_strFormatPassword, m_strFormatService, m_nPartialFormat,
-                                                    QELFORMAT_SUBMITTED, nFormatID);
-    if (result.Failed()) {
-        LogFailure("QELFormat::RepositoryInsert", result);
+    if (!RecordFormatRun(m_strName, m_strFormatUsername, m_strFormatPassword, m_strFormatService, m_nPartialFormat,
+                         nFormatID))
         return TRUE;
-    }
-    QELFormat run;
-    result = run.Create(nFormatID);
-    if (result.Failed())
-        LogFailure("QELFormat::Create", result);
-    else
-        QELMainFrame::UpdateViews(HINT_NEW_RECORD, &run);
     m_nAutoFormatID = nFormatID;
-    result = UpdateAutoFormatID(m_strName, nFormatID);
+    PimoResult result = UpdateAutoFormatID(m_strName, nFormatID);
     if (result.Failed())
-        LogFailure("QELCollection::UpdateAutoFormatID", result);
+        QELLogStepFailure("QELCollection::UpdateAutoFormatID", result);
     return TRUE;
 }
 
@@ -360,7 +344,7 @@ BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
         *pJobID = nJobID;
     PimoResult result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_DELETE_FILES);
     if (result.Failed())
-        LogFailure("QELJob::RepositoryInsert", result);
+        QELLogStepFailure("QELJob::RepositoryInsert", result);
     return TRUE;
 }
 
@@ -409,7 +393,7 @@ BOOL QELCollection::DeleteFormattedData(const CObList& formats, HWND hProgressBa
         PimoResult result =
             QELJob::RepositoryInsert(nJobID, pRun->GetFormatID(), m_strStartInputFile, QELJOB_DELETE_FORMATTED);
         if (result.Failed())
-            LogFailure("QELJob::RepositoryInsert", result);
+            QELLogStepFailure("QELJob::RepositoryInsert", result);
         StepBar(hProgressBar);
     }
     return TRUE;

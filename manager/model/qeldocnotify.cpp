@@ -52,17 +52,6 @@ void Log(const char* pszLine)
 }
 
 // A line with values: to the log window and to the debugger output.
-void LogValues(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
-void LogValues(const char* pszFormat, ...)
-{
-    va_list args;
-    va_start(args, pszFormat);
-    LythString strLine;
-    strLine.FormatV(pszFormat, args);
-    va_end(args);
-    QELApp::LogText(strLine);
-    OutputDebugStringA(strLine.GetString());
-}
 
 void LogIfFailed(const PimoResult& result, const char* pszFormat)
 {
@@ -73,7 +62,7 @@ void LogIfFailed(const PimoResult& result, const char* pszFormat)
 void DeleteJobRow(unsigned long nJobID, const LythString& strNode)
 {
     if (QELJob::RepositoryDelete(static_cast<int>(nJobID)).Failed())
-        LogValues("Error Deleting Completed Job %d For Node %s\n", static_cast<int>(nJobID), strNode.GetString());
+        QELLogValues("Error Deleting Completed Job %d For Node %s\n", static_cast<int>(nJobID), strNode.GetString());
 }
 
 // The start input file of an ended job; it may carry a password in clear.
@@ -234,7 +223,7 @@ void QELDoc::JobNotification(const VARIANT& notification)
     m_pending.push_back(notice);
     if (!QELDb::IsConnected()) {
         if (notice.nStatus != WELK_STATUS_SUBMITTED)
-            LogValues("Job Notification %d for node %s kept until the repository is connected.\n",
+            QELLogValues("Job Notification %d for node %s kept until the repository is connected.\n",
                       static_cast<int>(notice.nJobID), notice.strNode.GetString());
         return;
     }
@@ -271,10 +260,10 @@ void QELDoc::HandleJobNotification(const QELJobNotice& notice)
     if (nStatus == WELK_STATUS_SUBMITTED)
         return;
 
-    LogValues("Job notification Received for node %s at %s\n", strNode.GetString(), strDate.GetString());
-    LogValues("  JobId: %d\n", nJob);
-    LogValues("  Status: %s\n", GetJobStatusName(nStatus).GetString());
-    LogValues("  Output: %s\n\n", strOutput.GetString());
+    QELLogValues("Job notification Received for node %s at %s\n", strNode.GetString(), strDate.GetString());
+    QELLogValues("  JobId: %d\n", nJob);
+    QELLogValues("  Status: %s\n", GetJobStatusName(nStatus).GetString());
+    QELLogValues("  Output: %s\n\n", strOutput.GetString());
 
     if (nJobID == WELK_INVALID_JOB_ID) {
         Log("ERROR: Invalid Job ID - Notification Discarded\n");
@@ -308,7 +297,7 @@ void QELDoc::HandleJobNotification(const QELJobNotice& notice)
     const bool bDialogJob = nJobType == QELJOB_DISCOVERY || nJobType == QELJOB_DELETE_FILES ||
                             nJobType == QELJOB_DELETE_FORMATTED;
     if (bDialogJob && (pRunning == nullptr || !pRunning->IsOwnJob(nJobID))) {
-        LogValues("WARNING: Job Notification %d for %s has no progress dialog; handled without it\n", nJob,
+        QELLogValues("WARNING: Job Notification %d for %s has no progress dialog; handled without it\n", nJob,
                   strNode.GetString());
         pDlg = nullptr;
     }

@@ -18,17 +18,6 @@
 
 namespace {
 
-void LogValues(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
-void LogValues(const char* pszFormat, ...)
-{
-    va_list args;
-    va_start(args, pszFormat);
-    LythString strLine;
-    strLine.FormatV(pszFormat, args);
-    va_end(args);
-    QELApp::LogText(strLine);
-    OutputDebugStringA(strLine.GetString());
-}
 
 // The names of a GetObjectList answer.  False when the answer is neither
 // empty nor an array whose every element reads as a text.
@@ -110,7 +99,7 @@ void ShowNodeInNavigator(QELNavView* pNavView, bool bFirst)
 void AddToNavigator(QELNavView* pNavView, const LythString& strNode, const CStringList& services)
 {
     if (pNavView != nullptr && !pNavView->AddNode(strNode, services))
-        LogValues("Error Adding Node %s to Navigator View", strNode.GetString());
+        QELLogValues("Error Adding Node %s to Navigator View", strNode.GetString());
 }
 
 bool IsDiscovered(const LythString& strName)
@@ -140,20 +129,20 @@ PimoResult QELNodeMgr::SyncConsoleNode(const LythString& strName)
             QELLogFailure("QELNode::RepositoryInsert() Failed.\n%s\n", result);
             return result;
         }
-        LogValues("Tavo Discovered Node(NEW): %s\n", strName.GetString());
+        QELLogValues("Tavo Discovered Node(NEW): %s\n", strName.GetString());
         return PimoResult::SUCCESS;
     }
     if (node.QELObject::GetStatus() & QELNODE_DISCOVERY_PENDING) {
         PimoResult activated = QELNode::SetActive(strName, 0);
         if (activated.Failed())
             QELLogFailure("QELNode::SetActive Failed.\n%s\n", activated);
-        LogValues("Node %s Set Inactive: Last Discovery Failed\n", strName.GetString());
+        QELLogValues("Node %s Set Inactive: Last Discovery Failed\n", strName.GetString());
     } else {
         PimoResult activated = QELNode::SetActive(strName, 1);
         if (activated.Failed())
             QELLogFailure("QELNode::SetActive Failed.\n%s\n", activated);
     }
-    LogValues("Tavo Discovered Node(EXISTING): %s\n", strName.GetString());
+    QELLogValues("Tavo Discovered Node(EXISTING): %s\n", strName.GetString());
     return PimoResult::SUCCESS;
 }
 
@@ -215,7 +204,7 @@ BOOL QELNodeMgr::DiscoverFromConsole(QELNavView* pNavView)
                 if (!bRead)
                     break;
                 services.AddTail(CString(strService.GetString()));
-                LogValues("Service %s Discovered From Tavo on Node %s.\n", strService.GetString(),
+                QELLogValues("Service %s Discovered From Tavo on Node %s.\n", strService.GetString(),
                           strNode.GetString());
             }
             VariantClear(&databases);
@@ -254,7 +243,7 @@ BOOL QELNodeMgr::DiscoverFromConsole(QELNavView* pNavView)
             QELLogFailure("QELNode::DeleteIfNoCollections Failed.\n%s\n", result);
         if (nCount != 0) {
             QELNode::SetActive(strName, 0);
-            LogValues("Tavo Discovery: Node %s Set Inactive\n", strName.GetString());
+            QELLogValues("Tavo Discovery: Node %s Set Inactive\n", strName.GetString());
             AddToNavigator(pNavView, strName, noServices);
         }
     }

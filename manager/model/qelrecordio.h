@@ -74,5 +74,10 @@ inline PimoResult QELSelectText(const char* pszSQL, QELKeyBinds& binds, LythStri
 // "<what> Failed.\n<error text>\n" (or pszFormat with the error text) to
 // the log window and the debugger output.
 void QELLogFailure(const char* pszFormat, const PimoResult& result);
+// "<pszWhat> Failed.\n<error text>\n" to the log window and the debugger output.
+void QELLogStepFailure(const char* pszWhat, const PimoResult& result);
+// A line formatted with printf arguments to the log window and the
+// debugger output.
+void QELLogValues(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
 #endif
