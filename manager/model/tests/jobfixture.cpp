@@ -61,7 +61,7 @@ std::unique_ptr<QELCollection> JobTest::Wizard(const std::string& name, const st
                                                const std::string& home)
 {
     return std::make_unique<QELCollection>(name.c_str(), "Alpha", home.c_str(), "desc", (name + ".cdf").c_str(),
-                                           "10", "fmtuser", password.c_str(), "orcl", "/R=I", mode.c_str(), "500",
+                                           "10", "fmtuser", password.c_str(), "onyx", "/R=I", mode.c_str(), "500",
                                            duration.c_str(), &choices_, &users_, &events_);
 }
 

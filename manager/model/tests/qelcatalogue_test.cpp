@@ -86,7 +86,7 @@ std::string Show(const Rows& rows)
 }
 
 const std::vector<std::string> kColA = {"col_a", "1", "first", "/R=I", "cola.dat", "1000", "fmt", "x'010203'",
-                                        "orcl", "1", "100", "0", "1", "alpha", "/opt/ardune", "3600"};
+                                        "onyx", "1", "100", "0", "1", "alpha", "/opt/ardune", "3600"};
 const std::vector<std::string> kColB = {"col_b", "2", "second", "", "colb.dat", "2000", "", "x'00'",
                                         "", "0", "0", "1", "2", "alpha", "/opt/ardune", "60"};
 const std::vector<std::string> kColC = {"col_c", "1", "third", "", "colc.dat", "500", "", "x'00'",
@@ -134,15 +134,15 @@ const Case kCases[] = {
 
     // Database services.
     {"service-active", nullptr, {}, {ServiceGetActive, {T("alpha"), T("/opt/ardune"), T("test")}, "I", {{"1"}}, EXACT}},
-    {"service-create", nullptr, {}, {ServiceCreate, {T("alpha"), T("/opt/ardune"), T("orcl")}, "TTI", {{"orcl", "ORCL", "0"}}, EXACT}},
+    {"service-create", nullptr, {}, {ServiceCreate, {T("alpha"), T("/opt/ardune"), T("onyx")}, "TTI", {{"onyx", "ONYX", "0"}}, EXACT}},
     {"service-list", nullptr, {}, {ServiceMgrGetServices, {T("alpha"), T("/opt/ardune")}, "TTI",
-        {{"orcl", "ORCL", "0"}, {"test", "TST", "1"}}, ANY_ORDER}},
+        {{"onyx", "ONYX", "0"}, {"test", "TST", "1"}}, ANY_ORDER}},
     {"service-insert-is-active", ServiceRepositoryInsert, {I(2), T("dev"), T("DEV"), I(0)},
         {ServiceGetActive, {T("alpha"), T("/opt/ardune2"), T("dev")}, "I", {{"1"}}, EXACT}},
     {"service-delete-only-that-service", ServiceRepositoryDelete, {T("alpha"), T("/opt/ardune"), T("test")},
-        {ServiceMgrGetServices, {T("alpha"), T("/opt/ardune")}, "TTI", {{"orcl", "ORCL", "0"}}, EXACT}},
-    {"service-set-active", ServiceSetActive, {T("alpha"), T("/opt/ardune"), T("orcl"), I(0)},
-        {ServiceGetActive, {T("alpha"), T("/opt/ardune"), T("orcl")}, "I", {{"0"}}, EXACT}},
+        {ServiceMgrGetServices, {T("alpha"), T("/opt/ardune")}, "TTI", {{"onyx", "ONYX", "0"}}, EXACT}},
+    {"service-set-active", ServiceSetActive, {T("alpha"), T("/opt/ardune"), T("onyx"), I(0)},
+        {ServiceGetActive, {T("alpha"), T("/opt/ardune"), T("onyx")}, "I", {{"0"}}, EXACT}},
 
     // Facility definition files, event sets and products.
     {"file-active", nullptr, {}, {FdfFileGetActive, {T("alpha"), T("/opt/ardune"), T("kernel"), T("io")}, "I", {{"1"}}, EXACT}},
@@ -155,14 +155,14 @@ const Case kCases[] = {
     {"event-sets-of-product", nullptr, {}, {EventSetMgrGetEventSetsOfProduct, {T("alpha"), T("/opt/ardune"), T("kernel")}, "TTT",
         {{"kernel", "base", "Kernel base events"}, {"kernel", "io", "Kernel I/O events"}}, ANY_ORDER}},
     {"event-sets-of-database-product-by-service", nullptr, {},
-        {EventSetMgrGetEventSetsOfProduct, {T("alpha"), T("/opt/ardune"), T("orcl")}, "TTT", {{"orcl", "sql", "SQL events"}}, EXACT}},
+        {EventSetMgrGetEventSetsOfProduct, {T("alpha"), T("/opt/ardune"), T("onyx")}, "TTT", {{"onyx", "sql", "SQL events"}}, EXACT}},
     {"event-sets-of-file", nullptr, {}, {EventSetMgrGetEventSetsOfFile, {T("alpha"), T("/opt/ardune"), T("kernelio.fdf")}, "TTT",
         {{"kernel", "io", "Kernel I/O events"}}, EXACT}},
     {"event-sets-of-file-named-in-two-homes", nullptr, {},
         {EventSetMgrGetEventSetsOfFile, {T("beta"), T("/opt/ardune"), T("kernel.fdf")}, "TTT",
          {{"kernel", "base", "Kernel base events"}}, EXACT}},
     {"products-with-services", nullptr, {}, {ProductMgrGetProducts, {T("alpha"), T("/opt/ardune")}, "TIII",
-        {{"kernel", "0", "1", "1"}, {"orcl", "0", "1", "5"}, {"test", "1", "1", "5"}}, ANY_ORDER}},
+        {{"kernel", "0", "1", "1"}, {"onyx", "0", "1", "5"}, {"test", "1", "1", "5"}}, ANY_ORDER}},
     {"file-insert-number-written-as-text", FdfFileRepositoryInsert,
         {T("net"), T("tcp"), I(3), T("TCP events"), T("net.fdf"), I(0), I(1), T("1.2"), T("7"), T("Ardune")},
         {FdfFileGetFdfFileInfo, {T("beta"), T("/opt/ardune"), T("net"), T("tcp")}, "TTIT", {{"net.fdf", "Ardune", "7", "1.2"}}, EXACT}},
@@ -178,13 +178,13 @@ const Case kCases[] = {
     {"collection-id", nullptr, {}, {CollectionGetID, {T("col_b")}, "I", {{"2"}}, EXACT}},
     {"collection-status", nullptr, {}, {CollectionGetStatus, {T("col_a")}, "I", {{"1"}}, EXACT}},
     {"collection-create-numbers-read-as-text", nullptr, {}, {CollectionCreate, {I(1)}, "TITTTTTRTITHTTII",
-        {{"col_a", "1", "first", "/R=I", "cola.dat", "1000", "fmt", "x'010203'", "orcl", "1", "100", "0", "alpha",
+        {{"col_a", "1", "first", "/R=I", "cola.dat", "1000", "fmt", "x'010203'", "onyx", "1", "100", "0", "alpha",
           "/opt/ardune", "3600", "0"}}, EXACT}},
     {"collections-by-node-name", nullptr, {}, {CollectionMgrGetCollections, {}, kListColumns, {kColA, kColB, kColC}, 13}},
     {"collections-of-node", nullptr, {}, {CollectionMgrGetCollectionsOfNode, {T("alpha")}, kListColumns, {kColA, kColB}, EXACT}},
     {"collections-of-node-product", nullptr, {}, {CollectionMgrGetCollectionsProduct, {T("alpha"), T("kernel")}, kListColumns,
         {kColA, kColB}, EXACT}},
-    {"collections-of-home-product", nullptr, {}, {CollectionMgrGetCollectionsOfProduct, {T("alpha"), T("/opt/ardune"), T("orcl")},
+    {"collections-of-home-product", nullptr, {}, {CollectionMgrGetCollectionsOfProduct, {T("alpha"), T("/opt/ardune"), T("onyx")},
         kListColumns, {kColA}, EXACT}},
     {"count-of-node", nullptr, {}, {CollectionMgrCountOfNode, {T("alpha")}, "I", {{"2"}}, EXACT}},
     {"count-of-node-without-collections", nullptr, {}, {CollectionMgrCountOfNode, {T("gamma")}, "I", {{"0"}}, EXACT}},
@@ -200,7 +200,7 @@ const Case kCases[] = {
     {"formatted-none", nullptr, {}, {CollectionIsFormatted, {T("col_b")}, "I", {{"0"}}, EXACT}},
     {"active-file-products", nullptr, {}, {CollectionCountActiveFdfProducts, {I(1), I(1)}, "I", {{"3"}}, EXACT}},
     {"active-service-products", nullptr, {}, {CollectionCountActiveServiceProducts, {I(1), I(1)}, "I", {{"2"}}, EXACT}},
-    {"usage", nullptr, {}, {EventSetMgrGetUsage, {T("col_a")}, "TT", {{"kernel", "base"}, {"orcl", "sql"}}, ANY_ORDER}},
+    {"usage", nullptr, {}, {EventSetMgrGetUsage, {T("col_a")}, "TT", {{"kernel", "base"}, {"onyx", "sql"}}, ANY_ORDER}},
     {"collection-insert", CollectionRepositoryInsert,
         {T("col_d"), I(3), I(0), T("fourth"), T("/R=D"), T("cold.dat"), I(700), T("u"), R("\xff"), T("svc"), I(2), I(50),
          I(1), T("beta"), I(30)},
@@ -210,13 +210,13 @@ const Case kCases[] = {
     {"collection-delete", CollectionRepositoryDelete, {T("col_b")}, {CollectionMgrCountOfNode, {T("alpha")}, "I", {{"1"}}, EXACT}},
     {"collection-set-status", CollectionSetStatus, {T("col_a"), I(5)}, {CollectionGetStatus, {T("col_a")}, "I", {{"5"}}, EXACT}},
     {"collection-auto-format", CollectionUpdateAutoFormatID, {I(1), I(2)}, {CollectionCreate, {I(1)}, "TITTTTTRTITHTTII",
-        {{"col_a", "1", "first", "/R=I", "cola.dat", "1000", "fmt", "x'010203'", "orcl", "1", "100", "0", "alpha",
+        {{"col_a", "1", "first", "/R=I", "cola.dat", "1000", "fmt", "x'010203'", "onyx", "1", "100", "0", "alpha",
           "/opt/ardune", "3600", "2"}}, EXACT}},
     {"usage-insert", EventSetMgrInsertUsage, {I(3), T("rdbms"), T("sql")},
         {EventSetMgrGetUsage, {T("col_c")}, "TT", {{"kernel", "base"}, {"rdbms", "sql"}}, ANY_ORDER}},
 
     // Collection limits.
-    {"user-limits", nullptr, {}, {UserLimitRepositoryLoad, {I(1)}, "TI", {{"SCOTT", "42"}, {"ADAMS", "43"}}, ANY_ORDER}},
+    {"user-limits", nullptr, {}, {UserLimitRepositoryLoad, {I(1)}, "TI", {{"SCOWL", "42"}, {"ADAMS", "43"}}, ANY_ORDER}},
     {"event-limits", nullptr, {}, {EventLimitRepositoryLoad, {I(1)}, "TI", {{"db file sequential read", "120"}}, EXACT}},
     {"user-limit-insert", UserLimitRepositoryInsert, {I(2), T("BLAKE"), I(44)},
         {UserLimitRepositoryLoad, {I(2)}, "TI", {{"BLAKE", "44"}}, EXACT}},
@@ -225,15 +225,15 @@ const Case kCases[] = {
 
     // Format runs.
     {"format-create", nullptr, {}, {FormatCreate, {I(1)}, "TTRTHITT",
-        {{"05-Dec-2026 09.00.00 AM", "scott", "x'0908'", "orcl", "0", "3", "17", "col_a"}}, EXACT}},
+        {{"05-Dec-2026 09.00.00 AM", "scowl", "x'0908'", "onyx", "0", "3", "17", "col_a"}}, EXACT}},
     {"format-collection-name", nullptr, {}, {FormatGetCollectionNameOf, {I(2)}, "T", {{"col_a"}}, EXACT}},
     {"format-list-by-service-and-user", nullptr, {}, {FormatMgrGetFormats, {T("col_a")}, kFormatColumns,
-        {{"05-Dec-2026 09.00.00 AM", "scott", "x'0908'", "orcl", "0", "3", "col_a", "17", "1"},
+        {{"05-Dec-2026 09.00.00 AM", "scowl", "x'0908'", "onyx", "0", "3", "col_a", "17", "1"},
          {"06-Dec-2026 09.00.00 AM", "adams", "x'07'", "test", "1", "1", "col_a", "", "2"}}, EXACT}},
     {"format-insert", FormatRepositoryInsert, {I(9), I(2), T("07-Dec-2026 09.00.00 AM"), T("u"), R("\x01"), T("s"), H(1), I(0)},
         {FormatMgrGetFormats, {T("col_b")}, kFormatColumns, {{"07-Dec-2026 09.00.00 AM", "u", "x'01'", "s", "1", "0", "col_b", "", "9"}}, EXACT}},
     {"format-delete", FormatRepositoryDelete, {I(2)}, {FormatMgrGetFormats, {T("col_a")}, kFormatColumns,
-        {{"05-Dec-2026 09.00.00 AM", "scott", "x'0908'", "orcl", "0", "3", "col_a", "17", "1"}}, EXACT}},
+        {{"05-Dec-2026 09.00.00 AM", "scowl", "x'0908'", "onyx", "0", "3", "col_a", "17", "1"}}, EXACT}},
     {"format-set-status", FormatSetStatus, {I(1), I(4)}, {CollectionIsFormatted, {T("col_a")}, "I", {{"0"}}, EXACT}},
     {"format-set-column-id", FormatSetFormatColID, {I(2), T("18")}, {FormatCreate, {I(2)}, "TTRTHITT",
         {{"06-Dec-2026 09.00.00 AM", "adams", "x'07'", "test", "1", "1", "18", "col_a"}}, EXACT}},
@@ -314,13 +314,13 @@ TEST_P(Catalogue, ChoicesComeFromTheTracedDatabasesDictionary)
         ASSERT_TRUE(s);
         ASSERT_TRUE(qelsql::admin::InstallDictionary(*s, &err)) << err.detail;
     }
-    db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('SYS', 0), ('SCOTT', 42), ('SCOTT', 42)");
+    db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('SYS', 0), ('SCOWL', 42), ('SCOWL', 42)");
     db_->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('latch free', 3), ('db file sequential read', 120)");
 
     QELDbSession* pTraced = nullptr;
     PimoResult r = QELDb::OpenSession(&pTraced, db_->User().c_str(), db_->Password().c_str(), db_->Service().c_str());
     ASSERT_TRUE(r.Succeeded()) << r.GetErrorText().GetString();
-    Read users{UserLimitChoices, {}, "TI", {{"SYS", "0"}, {"SCOTT", "42"}}, ANY_ORDER};
+    Read users{UserLimitChoices, {}, "TI", {{"SYS", "0"}, {"SCOWL", "42"}}, ANY_ORDER};
     Rows rows = QueryOn(pTraced, users.sql, users.columns, &r);
     EXPECT_TRUE(r.Succeeded()) << r.GetErrorText().GetString();
     EXPECT_TRUE(RowsMatch(users, rows)) << "UNIQUE drops the repeated user\n" << Show(rows);

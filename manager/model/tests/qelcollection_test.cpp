@@ -30,10 +30,10 @@ protected:
     {
         users_.RemoveAll();
         events_.RemoveAll();
-        users_.Add("SCOTT", 42);
+        users_.Add("SCOWL", 42);
         events_.Add("db file scattered read", 121);
         return std::make_unique<QELCollection>(name, "ALPHA", "/opt/ardune", "desc", "new.cdf", "10", "fmtuser",
-                                               password, "orcl", "/R=I", mode, "500", "3600", &choices_,
+                                               password, "onyx", "/R=I", mode, "500", "3600", &choices_,
                                                &users_, &events_);
     }
     void TearDown() override
@@ -55,7 +55,7 @@ protected:
 TEST_P(CollectionRecords, InsertStoresRowUsageAndLimitsOncePerDatabaseChoice)
 {
     AddChoice("kernel", "base", 1);
-    AddChoice("orcl", "sql", 5);
+    AddChoice("onyx", "sql", 5);
     AddChoice("test", "sql", 5);
     auto col = Wizard("col_new", "Partial", "secret");
     PimoResult r = col->RepositoryInsert();
@@ -73,7 +73,7 @@ TEST_P(CollectionRecords, InsertStoresRowUsageAndLimitsOncePerDatabaseChoice)
     int id = -1;
     ASSERT_TRUE(QELCollection::GetID("col_new", id).Succeeded());
     EXPECT_EQ(3u, Query(EventSetMgrGetUsage, {T("col_new")}, "TT").size());
-    EXPECT_EQ((Rows{{"SCOTT", "42"}, {"SCOTT", "42"}}), Query(UserLimitRepositoryLoad, {I(id)}, "TI"));
+    EXPECT_EQ((Rows{{"SCOWL", "42"}, {"SCOWL", "42"}}), Query(UserLimitRepositoryLoad, {I(id)}, "TI"));
     EXPECT_EQ(2u, Query(EventLimitRepositoryLoad, {I(id)}, "TI").size());
 
     QELCollection loaded;
@@ -148,9 +148,9 @@ TEST_P(CollectionRecords, FailedStepRollsBackTheWholeInsert)
             db_->Exec(std::string("DROP TABLE ") + c.drop + (GetParam() == qelsql::Backend::Postgres ? " CASCADE" : ""));
         while (!choices_.IsEmpty())
             delete choices_.RemoveHead();
-        AddChoice("orcl", "sql", 5);
+        AddChoice("onyx", "sql", 5);
         users_.RemoveAll();
-        users_.Add("SCOTT", 42);
+        users_.Add("SCOWL", 42);
         events_.RemoveAll();
         events_.Add("latch free", 7);
         QELCollection col("col_fail", "alpha", c.home, "", "f.cdf", "1", "", "", "", "", "Full", "1", "1",
@@ -188,7 +188,7 @@ TEST_P(CollectionRecords, StatusTextsAndImages)
         EXPECT_EQ(c.text, std::string(col->GetStatusText().GetString()));
         EXPECT_EQ(c.image, col->GetImageIndex());
     }
-    // col_a traces kernel/base, whose file rows are active, and orcl; with
+    // col_a traces kernel/base, whose file rows are active, and onyx; with
     // the file made inactive a running collection shows a product gone.
     ASSERT_TRUE(Change(FdfFileSetActive, {T("alpha"), T("/opt/ardune"), T("kernel"), T("base"), I(0)}).Succeeded());
     ASSERT_TRUE(QELCollection::SetStatus("col_a", 1).Succeeded());
@@ -210,9 +210,9 @@ TEST_P(CollectionRecords, CountsAndListOrders)
         {"home", [](int& n) { return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", n); }, 2},
         {"home-unused", [](int& n) { return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune2", n); }, 0},
         {"product", [](int& n) { return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", "kernel", n); }, 2},
-        {"service", [](int& n) { return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", "orcl", n); }, 1},
+        {"service", [](int& n) { return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", "onyx", n); }, 1},
         {"event-set", [](int& n) {
-             return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", "orcl", "sql", n); }, 1},
+             return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", "onyx", "sql", n); }, 1},
         {"event-set-unused", [](int& n) {
              return QELCollectionMgr::GetCollectionCount("alpha", "/opt/ardune", "kernel", "io", n); }, 0},
     };
@@ -232,7 +232,7 @@ TEST_P(CollectionRecords, CountsAndListOrders)
     QELCollectionMgr all, ofProduct, ofHome;
     ASSERT_TRUE(all.GetCollections().Succeeded());
     EXPECT_EQ("col_c", names(all).back()) << "ordered by node name";
-    ASSERT_TRUE(ofProduct.GetCollectionsProduct("Alpha", "orcl").Succeeded());
+    ASSERT_TRUE(ofProduct.GetCollectionsProduct("Alpha", "onyx").Succeeded());
     EXPECT_EQ(std::vector<std::string>{"col_a"}, names(ofProduct));
     ASSERT_TRUE(ofHome.GetCollections("alpha", "/opt/ardune", "kernel").Succeeded());
     EXPECT_EQ((std::vector<std::string>{"col_a", "col_b"}), names(ofHome));

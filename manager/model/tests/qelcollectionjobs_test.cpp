@@ -55,18 +55,18 @@ int StepCounter::s_steps = 0;
 class CollectionJobs : public JobTest {
 protected:
     // Runs of col_b (no runs seeded) with known
-    // passwords, listed by service: orcl/scott "tiger" with column id 17,
-    // test/adams "" without, and with a third run orcl/zed "pw3".
+    // passwords, listed by service: onyx/scowl "tapir" with column id 17,
+    // test/adams "" without, and with a third run onyx/zed "pw3".
     void LoadRuns(QELFormatMgr& runs, bool bThird = false)
     {
         int id = 0;
-        ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.00.00 AM", "scott", "tiger", "orcl", 0, 3, id)
+        ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.00.00 AM", "scowl", "tapir", "onyx", 0, 3, id)
                         .Succeeded());
         ASSERT_TRUE(QELFormat::SetFormatColID(id, "17").Succeeded());
         ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.10.00 AM", "adams", "", "test", 1, 3, id)
                         .Succeeded());
         if (bThird) {
-            ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.20.00 AM", "zed", "pw3", "orcl", 0, 3, id)
+            ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.20.00 AM", "zed", "pw3", "onyx", 0, 3, id)
                             .Succeeded());
         }
         ASSERT_TRUE(runs.GetFormats("col_b").Succeeded());
@@ -309,7 +309,7 @@ TEST_P(CollectionJobs, FormatSubmitsANamedBatchJobAndRecordsTheRun)
 {
     auto col = Loaded("col_a");
     time_t before = time(nullptr);
-    ASSERT_TRUE(col->Format("col_a", "250", 1, "pw", "orcl", "scott"));
+    ASSERT_TRUE(col->Format("col_a", "250", 1, "pw", "onyx", "scowl"));
     time_t after = time(nullptr);
 
     ASSERT_EQ(1u, QELJobSeam::Jobs().size());
@@ -331,7 +331,7 @@ TEST_P(CollectionJobs, FormatSubmitsANamedBatchJobAndRecordsTheRun)
                       "FROM qel_cli_format WHERE collection_id=1 ORDER BY format_id", {}, "IITTTI");
     ASSERT_EQ(3u, runs.size());
     const std::vector<std::string>& run = runs.back();
-    EXPECT_EQ((std::vector<std::string>{"1", "scott", "orcl", "1"}),
+    EXPECT_EQ((std::vector<std::string>{"1", "scowl", "onyx", "1"}),
               (std::vector<std::string>{run[1], run[3], run[4], run[5]}));
     struct tm localBefore, localAfter;
     localtime_r(&before, &localBefore);
@@ -376,7 +376,7 @@ TEST_P(CollectionJobs, FormatFailuresPerStep)
         auto col = Loaded("col_a");
         const Rows jobsBefore = JobRows();
         const size_t runsBefore = Query("SELECT format_id FROM qel_cli_format", {}, "I").size();
-        EXPECT_EQ(c.result, col->Format(c.nameArgument, "250", 0, "pw", "orcl", "scott"));
+        EXPECT_EQ(c.result, col->Format(c.nameArgument, "250", 0, "pw", "onyx", "scowl"));
         ASSERT_EQ(1u, QELJobSeam::Jobs().size());
         EXPECT_EQ(c.fileKept, FileExists(QELJobSeam::Jobs()[0].inputFile));
         EXPECT_EQ(runsBefore + (c.runRecorded ? 1 : 0), Query("SELECT format_id FROM qel_cli_format", {}, "I").size());
@@ -450,7 +450,7 @@ TEST_P(CollectionJobs, DeleteFormattedDataSendsOneJobPerRunWithTheMaskedPassword
     EXPECT_EQ(2, bar.Steps());
 
     ASSERT_EQ(2u, QELJobSeam::Jobs().size());
-    EXPECT_EQ((Params{"asnddfd", "/opt/ardune", "col_b", "scott", "tiger", "orcl", "17"}),
+    EXPECT_EQ((Params{"asnddfd", "/opt/ardune", "col_b", "scowl", "tapir", "onyx", "17"}),
               QELJobSeam::Jobs()[0].params);
     EXPECT_EQ((Params{"asnddfd", "/opt/ardune", "col_b", "adams", "", "test"}), QELJobSeam::Jobs()[1].params);
     for (const QELSeamJob& job : QELJobSeam::Jobs()) {
@@ -547,7 +547,7 @@ TEST_P(CollectionJobs, RefusedDeleteJobKeepsEarlierJobsAndShowsTheFailureLines)
 TEST_P(CollectionJobs, DeleteParameterThatWouldEndItsOwnParameterIsRefused)
 {
     int id = 0;
-    ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.00.00 AM", "blake", "pw}}} {{{rm", "orcl", 0, 3, id)
+    ASSERT_TRUE(QELFormat::RepositoryInsert("col_b", "07-Dec-2026 09.00.00 AM", "blake", "pw}}} {{{rm", "onyx", 0, 3, id)
                     .Succeeded());
     QELFormatMgr runs;
     ASSERT_TRUE(runs.GetFormats("col_b").Succeeded());

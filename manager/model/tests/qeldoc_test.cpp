@@ -89,7 +89,7 @@ TEST_P(Document, DispatchInterfaceAsTheConsoleCallsIt)
 
     // SetLogonInfoEx: seven texts, one of them a password, none logged.
     std::vector<VARIANT> texts;
-    for (const char* t : {"scott", "tiger-secret", "repo", "fourth", "e", "f", "g"})
+    for (const char* t : {"scowl", "tapir-secret", "repo", "fourth", "e", "f", "g"})
         texts.push_back(Text(t));
     EXPECT_EQ(S_OK, Call(3, texts));
     for (VARIANT& v : texts)

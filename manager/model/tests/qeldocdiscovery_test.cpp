@@ -28,9 +28,9 @@ TEST(DiscoveryReader, StepsConsumeWhatTheyRead)
     } cases[] = {
         {Skip, " \t\r\n x y", nullptr, true, "", "x y"},
         {Skip, " \r\n ", nullptr, true, "", ""},
-        {Match, "Service = orcl", "Service =", true, "", " orcl"},
-        {Match, "Service= orcl", "Service =", false, "", "Service= orcl"},
-        {Match, "service = orcl", "Service =", false, "", "service = orcl"},
+        {Match, "Service = onyx", "Service =", true, "", " onyx"},
+        {Match, "Service= onyx", "Service =", false, "", "Service= onyx"},
+        {Match, "service = onyx", "Service =", false, "", "service = onyx"},
         {IsNext, "  fdf_file: a.fdf", "fdf_file:", true, "", "fdf_file: a.fdf"},
         {IsNext, "fdf_file:a.fdf", "fdf_file:", false, "", "fdf_file:a.fdf"},
         {IsNext, "fdf_file:", "fdf_file:", true, "", "fdf_file:"},
@@ -168,20 +168,20 @@ TEST_P(Discovery, ReportsUpdateTheNodesHomes)
     } cases[] = {
         {"an empty report", "", 0x01, true, 0x09, {seeded[0], seeded[1]}, "/opt/ardune2", {}, {}, "", nullptr},
         {"one complete home",
-         "Ardune home: /opt/new\r\nService = orcl SID = ORCL\r\nService = test SID = TST\r\n"
+         "Ardune home: /opt/new\r\nService = onyx SID = ONYX\r\nService = test SID = TST\r\n"
          "Trace CLI version = 9.1\r\n" + Record("a.fdf", "prod", "base") + Record("b.fdf", "prod", "io"),
-         0x18, true, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {"orcl=ORCL", "test=TST"},
+         0x18, true, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {"onyx=ONYX", "test=TST"},
          {"a.fdf:prod/base:Some events", "b.fdf:prod/io:Some events"}, "9.1", "This ardune home has 2 facilities."},
         {"only a skipped service pair and no records",
          "Ardune home: /opt/ardune2\r\nService = NO_SERVICE SID = NO_SID\r\n", 0x01, true, 0x09,
          {"/opt/ardune"}, "/opt/ardune2", {}, {}, "<no home>", " Service = NO_SERVICE"},
         {"a home that collections use is kept without records", "Ardune home: /opt/ardune\r\n", 0x01, true, 0x09,
-         {"/opt/ardune", "/opt/ardune2"}, "/opt/ardune", {"orcl=ORCL", "test=TST"},
+         {"/opt/ardune", "/opt/ardune2"}, "/opt/ardune", {"onyx=ONYX", "test=TST"},
          {"kernel.fdf:kernel/base:Kernel base events", "kernelio.fdf:kernel/io:Kernel I/O events",
           "rdbms.fdf:rdbms/sql:SQL events"},
          "8.0.4", "Keeping Ardune home '/opt/ardune'"},
         {"a service keyword without its blank ends the home",
-         "Ardune home: /opt/new\r\nService= orcl SID = ORCL\r\n" + Record("a.fdf", "prod", "base"), 0x01, true,
+         "Ardune home: /opt/new\r\nService= onyx SID = ONYX\r\n" + Record("a.fdf", "prod", "base"), 0x01, true,
          0x09, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>", "No products discovered for Ardune home"},
         {"two homes, the second without records",
          "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base") + "Ardune home: /opt/new2\r\n", 0x18, true,
@@ -282,7 +282,7 @@ TEST_P(Discovery, ConsoleNodesAreMirrored)
     // The console lists alpha (its own spelling), a new node, and the
     // pending one; beta (a collection uses it) and gamma (none does) are gone.
     QELDocSeam::SetObjectList("NODE", "", {"ALPHA", "Delta", "Pending"});
-    QELDocSeam::SetObjectList("DATABASE", "ALPHA", {"orcl", "test"});
+    QELDocSeam::SetObjectList("DATABASE", "ALPHA", {"onyx", "test"});
     QELNavView navigator;
     QELSeam::Reset();
     QELNodeMgr nodes;
@@ -300,7 +300,7 @@ TEST_P(Discovery, ConsoleNodesAreMirrored)
 
     ASSERT_EQ(4u, QELDocSeam::NavNodes().size());
     EXPECT_EQ("ALPHA", QELDocSeam::NavNodes()[0].node);
-    EXPECT_EQ((std::vector<std::string>{"orcl", "test"}), QELDocSeam::NavNodes()[0].services);
+    EXPECT_EQ((std::vector<std::string>{"onyx", "test"}), QELDocSeam::NavNodes()[0].services);
     EXPECT_EQ("Delta", QELDocSeam::NavNodes()[1].node);
     EXPECT_EQ("beta", QELDocSeam::NavNodes()[3].node) << "kept for its collection, shown without services";
     EXPECT_TRUE(QELDocSeam::NavNodes()[3].services.empty());
@@ -311,7 +311,7 @@ TEST_P(Discovery, ConsoleNodesAreMirrored)
     EXPECT_EQ(1, LogLinesWith("Tavo Discovered Node(NEW): Delta"));
     EXPECT_EQ(1, LogLinesWith("Node Pending Set Inactive: Last Discovery Failed"));
     EXPECT_EQ(1, LogLinesWith("Tavo Discovery: Node beta Set Inactive"));
-    EXPECT_EQ(1, LogLinesWith("Service orcl Discovered From Tavo on Node ALPHA."));
+    EXPECT_EQ(1, LogLinesWith("Service onyx Discovered From Tavo on Node ALPHA."));
     EXPECT_TRUE(QELSeam::MessageNumbers().empty());
     EXPECT_EQ(std::vector<std::string>{"Retrieving Nodes From Discovery Cache..."}, QELJobSeam::StatusTexts());
 }

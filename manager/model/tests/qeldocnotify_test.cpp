@@ -211,9 +211,9 @@ TEST_P(Notifications, MoveTheRepositoryAsTheJobsReport)
         // Runs 1 and 50 hold the same formatted data; run 2 other data.
         ASSERT_TRUE(Change("DELETE FROM qel_cli_format WHERE format_id>0", {}).Succeeded());
         for (const std::vector<Arg>& run :
-             {std::vector<Arg>{I(1), I(1), T("05-Dec-2026 09.00.00 AM"), T("scott"), R("\x09"), T("orcl"), H(0), I(3)},
+             {std::vector<Arg>{I(1), I(1), T("05-Dec-2026 09.00.00 AM"), T("scowl"), R("\x09"), T("onyx"), H(0), I(3)},
               std::vector<Arg>{I(2), I(1), T("06-Dec-2026 09.00.00 AM"), T("adams"), R("\x07"), T("test"), H(1), I(1)},
-              std::vector<Arg>{I(50), I(1), T("07-Dec-2026 09.00.00 AM"), T("scott"), R("\x09"), T("orcl"), H(0),
+              std::vector<Arg>{I(50), I(1), T("07-Dec-2026 09.00.00 AM"), T("scowl"), R("\x09"), T("onyx"), H(0),
                                I(3)}})
             ASSERT_TRUE(Change(FormatRepositoryInsert, run).Succeeded());
         ASSERT_TRUE(QELFormat::SetFormatColID(1, "17").Succeeded());

@@ -101,24 +101,24 @@ TEST_P(NodeRecords, HomesAndVersions)
 TEST_P(NodeRecords, ServicesFromDiscoveryAndTheirClean)
 {
     QELServiceMgr services;
-    ASSERT_TRUE(services.UpdateFromDiscovery("alpha", "/opt/ardune", "orcl", "NEWSID").Succeeded());
+    ASSERT_TRUE(services.UpdateFromDiscovery("alpha", "/opt/ardune", "onyx", "NEWSID").Succeeded());
     ASSERT_TRUE(services.UpdateFromDiscovery("alpha", "/opt/ardune", "prod", "PRD").Succeeded());
-    QELService orcl;
-    ASSERT_TRUE(orcl.Create("ALPHA", "/opt/ardune", "orcl").Succeeded());
-    EXPECT_EQ("ORCL", std::string(orcl.GetSID().GetString())) << "a known service keeps its SID";
+    QELService onyx;
+    ASSERT_TRUE(onyx.Create("ALPHA", "/opt/ardune", "onyx").Succeeded());
+    EXPECT_EQ("ONYX", std::string(onyx.GetSID().GetString())) << "a known service keeps its SID";
 
-    for (const char* name : {"orcl", "test", "prod"})
+    for (const char* name : {"onyx", "test", "prod"})
         ASSERT_TRUE(QELService::SetActive("alpha", "/opt/ardune", name, 0).Succeeded());
     QELServiceMgr clean;
     ASSERT_TRUE(clean.DeleteInactive("alpha", "/opt/ardune").Succeeded());
     QELServiceMgr left;
     ASSERT_TRUE(left.GetServices("alpha", "/opt/ardune").Succeeded());
     ASSERT_EQ(1, left.GetCount()) << "only the traced service stays";
-    EXPECT_EQ("orcl", std::string(static_cast<QELService*>(left.GetHead())->GetName().GetString()));
+    EXPECT_EQ("onyx", std::string(static_cast<QELService*>(left.GetHead())->GetName().GetString()));
     QELService other;
-    EXPECT_TRUE(other.Create("beta", "/opt/ardune", "orcl").Succeeded()) << "the same name elsewhere stays";
+    EXPECT_TRUE(other.Create("beta", "/opt/ardune", "onyx").Succeeded()) << "the same name elsewhere stays";
     int count = -1;
-    ASSERT_TRUE(QELService::DeleteIfNoCollections("alpha", "/opt/ardune", "orcl", count).Succeeded());
+    ASSERT_TRUE(QELService::DeleteIfNoCollections("alpha", "/opt/ardune", "onyx", count).Succeeded());
     EXPECT_EQ(1, count);
 }
 

@@ -79,18 +79,18 @@ TEST_F(RegistrySettings, FormatDefaultsRoundTripWithThePasswordEnciphered)
     LythString stored;
     ASSERT_TRUE(settings_.ReadString("ADUQVX_TRACE_FMT_COMMIT", stored)) << "the default is written back";
 
-    settings_.SaveFormatDefaults("orcl", "scott", "tiger", "100", 0);
+    settings_.SaveFormatDefaults("onyx", "scowl", "tapir", "100", 0);
     QELByteBuffer raw;
     ASSERT_TRUE(settings_.ReadBinary("ADUQVX_TRACE_FMT_PASSWORD", raw));
     std::string bytes((const char*)raw.GetData(), raw.GetLength());
     delete[] raw.GetData();
-    EXPECT_EQ(std::string::npos, bytes.find("tiger")) << "never in clear";
+    EXPECT_EQ(std::string::npos, bytes.find("tapir")) << "never in clear";
 
-    settings_.SaveFormatDefaults("orcl", "scott", "", "100", 0);
+    settings_.SaveFormatDefaults("onyx", "scowl", "", "100", 0);
     settings_.LoadFormatDefaults(service, user, password, commit, partial);
-    EXPECT_EQ("orcl", std::string(service.GetString()));
-    EXPECT_EQ("scott", std::string(user.GetString()));
-    EXPECT_EQ("tiger", std::string(password.GetString())) << "an empty save keeps the last password";
+    EXPECT_EQ("onyx", std::string(service.GetString()));
+    EXPECT_EQ("scowl", std::string(user.GetString()));
+    EXPECT_EQ("tapir", std::string(password.GetString())) << "an empty save keeps the last password";
     EXPECT_EQ("100", std::string(commit.GetString()));
     EXPECT_EQ(0, partial);
 

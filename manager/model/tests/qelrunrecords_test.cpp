@@ -33,11 +33,11 @@ TEST_P(RunRecords, FormatRunStoresPasswordEncipheredAndReadsItBack)
         const char* id;
         const char* user;
         const char* password;
-    } cases[] = {{"password", "scott", "tiger"}, {"empty-password", "adams", ""}};
+    } cases[] = {{"password", "scowl", "tapir"}, {"empty-password", "adams", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         int id = -1;
-        PimoResult r = QELFormat::RepositoryInsert("col_b", "05-Mar-1998 02.07.09 PM", c.user, c.password, "orcl",
+        PimoResult r = QELFormat::RepositoryInsert("col_b", "05-Mar-1998 02.07.09 PM", c.user, c.password, "onyx",
                                                    1, QELFORMAT_SUBMITTED, id);
         ASSERT_TRUE(r.Succeeded()) << r.GetErrorText().GetString();
         Rows row = Query("SELECT format_password, format_status, collection_id FROM qel_cli_format WHERE format_id=:1",
@@ -61,7 +61,7 @@ TEST_P(RunRecords, FormatRunStoresPasswordEncipheredAndReadsItBack)
     ASSERT_EQ(2, list.GetCount());
     auto* first = static_cast<QELFormat*>(list.GetHead());
     EXPECT_EQ("adams", std::string(first->GetUsername().GetString())) << "ordered by service, then user";
-    EXPECT_EQ("tiger", std::string(static_cast<QELFormat*>(list.GetTail())->GetPassword().GetString()));
+    EXPECT_EQ("tapir", std::string(static_cast<QELFormat*>(list.GetTail())->GetPassword().GetString()));
     EXPECT_TRUE(QELSeam::Messages().empty());
 }
 
@@ -81,11 +81,11 @@ TEST_P(RunRecords, FormatRunUpdatesListsAndSameness)
     QELFormatMgr list;
     ASSERT_TRUE(list.GetFormats("col_a").Succeeded());
     ASSERT_EQ(2, list.GetCount());
-    auto* orcl = static_cast<QELFormat*>(list.GetHead());
+    auto* onyx = static_cast<QELFormat*>(list.GetHead());
     auto* test = static_cast<QELFormat*>(list.GetTail());
-    EXPECT_EQ("orcl", std::string(orcl->GetService().GetString()));
+    EXPECT_EQ("onyx", std::string(onyx->GetService().GetString()));
     EXPECT_EQ(4, test->GetStatus());
-    EXPECT_FALSE(orcl->IsSame(*test)) << "other service and user";
+    EXPECT_FALSE(onyx->IsSame(*test)) << "other service and user";
     QELFormat a("t1", "u", "", "s", 0, 1, "c", "", 1), b("t2", "u", "", "s", 1, 3, "c", "", 2),
         c("t1", "u", "", "s", 0, 1, "c", "9", 1);
     EXPECT_TRUE(a.IsSame(b));
@@ -196,7 +196,7 @@ TEST_P(RunRecords, LimitListsFromTheTracedDatabaseAndTheRepository)
         ASSERT_TRUE(qelsql::admin::InstallDictionary(*session, &err));
     }
     db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('SYS', 0)");
-    db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('SCOTT', 42)");
+    db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('SCOWL', 42)");
     db_->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('latch free', 7)");
     ASSERT_TRUE(QELDb::OpenSession(&pTraced, db_->User().c_str(), db_->Password().c_str(),
                                    db_->Service().c_str()).Succeeded());

@@ -18,7 +18,7 @@ struct RecordSpec {
     std::string mode = "No";
     std::string schedule = "/R=I";
     std::string password = "pw";
-    std::string service = "orcl";
+    std::string service = "onyx";
     std::string commit = "500";
     std::string fdf = "kernel.fdf";
 };
@@ -99,8 +99,8 @@ TEST_P(StartInputFile, WholeFilesMatchTheirGoldenCopies)
         {"db-set-8.0-with-user-and-event-limits", "start-limits.inp",
          [&] {
              AddChoice("kernel", "base", "kernel.fdf", 1, "1.0");
-             AddChoice("orcl", "sql", "rdbms.fdf", 5, "8.0");
-             users_.Add("SCOTT", 42);
+             AddChoice("onyx", "sql", "rdbms.fdf", 5, "8.0");
+             users_.Add("SCOWL", 42);
              users_.Add("ADAMS", 43);
              events_.Add("db file sequential read", 120);
              RecordSpec s;
@@ -113,9 +113,9 @@ TEST_P(StartInputFile, WholeFilesMatchTheirGoldenCopies)
          }},
         {"version-7.3-by-name-and-missing-service", "start-versions.inp",
          [&] {
-             AddChoice("orcl", "sql", "rdbms.fdf", 5, "7.3");
+             AddChoice("onyx", "sql", "rdbms.fdf", 5, "7.3");
              AddChoice("nosuch", "sql", "rdbms.fdf", 5, "8.0");
-             users_.Add("SCOTT", 42);
+             users_.Add("SCOWL", 42);
              RecordSpec s;
              s.name = "col_ver";
              s.max = "3";
@@ -199,7 +199,7 @@ TEST_P(StartInputFile, RegistrationLinesPerDatabaseSetFollowTheLimits)
         SCOPED_TRACE(c.id);
         ClearChoices();
         AddChoice("kernel", "base", "kernel.fdf", 1, "1.0");
-        AddChoice("orcl", "sql", "rdbms.fdf", 5, "7.3");
+        AddChoice("onyx", "sql", "rdbms.fdf", 5, "7.3");
         for (int i = 0; i < c.users; ++i)
             users_.Add("U", 42 + i);
         for (int i = 0; i < c.events; ++i)
@@ -209,7 +209,7 @@ TEST_P(StartInputFile, RegistrationLinesPerDatabaseSetFollowTheLimits)
         for (size_t at = text.find("regid= 1 77 "); at != std::string::npos; at = text.find("regid= 1 77 ", at + 1)) {
             size_t start = at + std::string("regid= 1 77 ").size();
             std::string rest = text.substr(start, text.find("\r\n", start) - start);
-            EXPECT_EQ(" 5 orcl", rest.substr(rest.find(' ', rest.find(' ') + 1))) << rest;
+            EXPECT_EQ(" 5 onyx", rest.substr(rest.find(' ', rest.find(' ') + 1))) << rest;
             codes.push_back(rest.substr(0, rest.find(' ', rest.find(' ') + 1)));
         }
         EXPECT_EQ(c.codes, codes) << text;
@@ -226,7 +226,7 @@ TEST_P(StartInputFile, ValueWithLineBreakIsRefusedAndNothingIsWritten)
         std::function<void(RecordSpec&)> set;
     } cases[] = {
         {"password-lf-injects-key", "password", [](RecordSpec& s) { s.password = "pw\nusername= root"; }},
-        {"service-crlf", "service", [](RecordSpec& s) { s.service = "orcl\r\nresubmit= 1"; }},
+        {"service-crlf", "service", [](RecordSpec& s) { s.service = "onyx\r\nresubmit= 1"; }},
         {"commit-cr", "commit_after", [](RecordSpec& s) { s.commit = "5\r"; }},
         {"name-lf", "col_name", [](RecordSpec& s) { s.name = "col\nx"; }},
         {"fdf-file-lf", "fdf_file", [](RecordSpec& s) { s.fdf = "k.fdf\nmax_cdf= 9"; }},
@@ -259,7 +259,7 @@ TEST_P(StartInputFile, RefusedRewriteKeepsThePreviousFile)
     std::string first = col->GetStartInputFile().GetString();
     ASSERT_FALSE(first.empty());
     // Format stores the destination in the record; a bad one is refused.
-    EXPECT_FALSE(col->Format("col_in", "500", 0, "pw\nx", "orcl", "scott"));
+    EXPECT_FALSE(col->Format("col_in", "500", 0, "pw\nx", "onyx", "scowl"));
     EXPECT_EQ(first, col->GetStartInputFile().GetString());
     EXPECT_TRUE(FileExists(first)) << "the earlier file belongs to an earlier job";
     EXPECT_EQ((std::vector<unsigned>{3}), QELSeam::MessageNumbers());

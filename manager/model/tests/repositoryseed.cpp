@@ -3,16 +3,16 @@
 //
 //   nodes        1 alpha (active), 2 beta (inactive), 3 gamma (active, no homes)
 //   homes        1 alpha:/opt/ardune, 2 alpha:/opt/ardune2, 3 beta:/opt/ardune
-//   services     1 orcl and 2 test of home 1, 3 orcl of home 3
+//   services     1 onyx and 2 test of home 1, 3 onyx of home 3
 //   files        1 kernel/base kernel.fdf, 2 kernel/io kernelio.fdf and
 //                3 rdbms/sql rdbms.fdf (a database product) of home 1,
 //                4 kernel/base kernel.fdf of home 3 (the same file name)
 //   collections  1 col_a and 2 col_b of alpha's home 1, 3 col_c of beta
-//   usage        col_a kernel/base and orcl/sql, col_b and col_c kernel/base
+//   usage        col_a kernel/base and onyx/sql, col_b and col_c kernel/base
 //   formats      1 (status 3) and 2 (status 1) of col_a
 //   jobs         100 start job of col_a, 200 discovery job (collection 0)
 //   progress     1 and 2 of col_a (listed by time: 2 before 1), 3 of col_b
-//   limits       users SCOTT 42 and ADAMS 43, event 120 of col_a
+//   limits       users SCOWL 42 and ADAMS 43, event 120 of col_a
 #include "repositoryfixture.h"
 
 #include "qeldbstatement.h"
@@ -36,9 +36,9 @@ void RepositoryTest::Seed()
         {EnvironRepositoryInsert, {T("/opt/ardune2"), I(1), I(2)}},
         {EnvironRepositoryInsert, {T("/opt/ardune"), I(2), I(0)}},
         {EnvironInsertCliVersion, {I(1), T("8.0.4")}},
-        {ServiceRepositoryInsert, {I(1), T("orcl"), T("ORCL"), I(0)}},
+        {ServiceRepositoryInsert, {I(1), T("onyx"), T("ONYX"), I(0)}},
         {ServiceRepositoryInsert, {I(1), T("test"), T("TST"), I(1)}},
-        {ServiceRepositoryInsert, {I(3), T("orcl"), T("ORCL"), I(0)}},
+        {ServiceRepositoryInsert, {I(3), T("onyx"), T("ONYX"), I(0)}},
         {FdfFileRepositoryInsert, {T("kernel"), T("base"), I(1), T("Kernel base events"), T("kernel.fdf"), I(0),
                                    I(1), T("1.0"), T("1"), T("Ardune")}},
         {FdfFileRepositoryInsert, {T("kernel"), T("io"), I(1), T("Kernel I/O events"), T("kernelio.fdf"), I(0),
@@ -48,17 +48,17 @@ void RepositoryTest::Seed()
         {FdfFileRepositoryInsert, {T("kernel"), T("base"), I(3), T("Kernel base events"), T("kernel.fdf"), I(0),
                                    I(1), T("1.0"), T("1"), T("Ardune")}},
         {CollectionRepositoryInsert, {T("col_a"), I(1), I(1), T("first"), T("/R=I"), T("cola.dat"), I(1000),
-                                      T("fmt"), R("\x01\x02\x03"), T("orcl"), I(1), I(100), I(0), T("alpha"),
+                                      T("fmt"), R("\x01\x02\x03"), T("onyx"), I(1), I(100), I(0), T("alpha"),
                                       I(3600)}},
         {CollectionRepositoryInsert, {T("col_b"), I(1), I(2), T("second"), T(""), T("colb.dat"), I(2000), T(""),
                                       R(std::string(1, '\0')), T(""), I(0), I(0), I(1), T("alpha"), I(60)}},
         {CollectionRepositoryInsert, {T("col_c"), I(3), I(1), T("third"), T(""), T("colc.dat"), I(500), T(""),
                                       R(std::string(1, '\0')), T(""), I(0), I(0), I(0), T("beta"), I(120)}},
         {EventSetMgrInsertUsage, {I(1), T("kernel"), T("base")}},
-        {EventSetMgrInsertUsage, {I(1), T("orcl"), T("sql")}},
+        {EventSetMgrInsertUsage, {I(1), T("onyx"), T("sql")}},
         {EventSetMgrInsertUsage, {I(2), T("kernel"), T("base")}},
         {EventSetMgrInsertUsage, {I(3), T("kernel"), T("base")}},
-        {FormatRepositoryInsert, {I(1), I(1), T("05-Dec-2026 09.00.00 AM"), T("scott"), R("\x09\x08"), T("orcl"),
+        {FormatRepositoryInsert, {I(1), I(1), T("05-Dec-2026 09.00.00 AM"), T("scowl"), R("\x09\x08"), T("onyx"),
                                   H(0), I(3)}},
         {FormatRepositoryInsert, {I(2), I(1), T("06-Dec-2026 09.00.00 AM"), T("adams"), R("\x07"), T("test"),
                                   H(1), I(1)}},
@@ -68,7 +68,7 @@ void RepositoryTest::Seed()
         {ProgressRepositoryInsert, {I(1), I(1), T("05-Dec-2026 09.00.00 AM"), I(1), I(0), T("Started")}},
         {ProgressRepositoryInsert, {I(2), I(1), T("04-Dec-2026 08.00.00 AM"), I(2), I(0), T("Created")}},
         {ProgressRepositoryInsert, {I(3), I(2), T("06-Dec-2026 10.00.00 AM"), I(1), I(1), T("Other")}},
-        {UserLimitRepositoryInsert, {I(1), T("SCOTT"), I(42)}},
+        {UserLimitRepositoryInsert, {I(1), T("SCOWL"), I(42)}},
         {UserLimitRepositoryInsert, {I(1), T("ADAMS"), I(43)}},
         {EventLimitRepositoryInsert, {I(1), T("db file sequential read"), I(120)}},
     };

@@ -63,7 +63,7 @@ TEST_P(Automation, ConsoleCreatesTheDocumentThenSetLogonInfoExShowsTheWindow)
     std::string why;
     std::string config = "[repository]\nuser = " + db_->User() + "\npassword = " + db_->Password() +
                          "\nservice = " + db_->Service() + "\nrole =\n\n[node alpha]\nroot = /tmp/qelprogram-alpha\n" +
-                         "database = orcl\n";
+                         "database = onyx\n";
     ASSERT_TRUE(console.Start(config, &why)) << why;
     ASSERT_EQ(nullptr, MainWindowOfProgram());
 

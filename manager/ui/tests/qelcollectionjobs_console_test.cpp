@@ -66,7 +66,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteEchoNode(root));
         WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole =\n"
-                      "[node alpha]\nroot = " + root + "\ndatabase = ORCL\n");
+                      "[node alpha]\nroot = " + root + "\ndatabase = ONYX\n");
 
         // The workstation's own job script only has to exist.
         s_script = std::string(QELRegistrySettings::GetArduneHome().GetString()) + "\\ovlo\\scripts\\tcl\\asndjob.tcl";
@@ -199,7 +199,7 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     m_choices.AddTail(new QELEventSetChoice("kernel", "base", "kernel.fdf", "1", 1, "1.0"));
     QELUserLimitList users;
     QELEventLimitList events;
-    QELCollection wizard("col_con", "alpha", "/opt/ardune", "desc", "col_con.cdf", "5", "fmtuser", "fmtpw", "orcl",
+    QELCollection wizard("col_con", "alpha", "/opt/ardune", "desc", "col_con.cdf", "5", "fmtuser", "fmtpw", "onyx",
                          "/R=I", "Full", "100", "60", &m_choices, &users, &events);
     ASSERT_TRUE(wizard.Start()) << Joined();
     m_inputFiles.push_back(wizard.GetStartInputFile().GetString());
@@ -227,7 +227,7 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
 
     // Delete formatted data: the password goes as a parameter only.
     int formatID = 0;
-    ASSERT_TRUE(QELFormat::RepositoryInsert("col_con", "07-Dec-2026 09.00.00 AM", "scott", "tiger", "orcl", 0, 3,
+    ASSERT_TRUE(QELFormat::RepositoryInsert("col_con", "07-Dec-2026 09.00.00 AM", "scowl", "tapir", "onyx", 0, 3,
                                             formatID).Succeeded());
     QELFormatMgr runs;
     ASSERT_TRUE(runs.GetFormats("col_con").Succeeded());
@@ -242,10 +242,10 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     EXPECT_EQ((unsigned long)last, del.first);
     EXPECT_EQ("", del.second);
     out = NodeOutput(del.first);
-    EXPECT_TRUE(HasLine(out, "ARGS=asnddfd|/opt/ardune|col_con|scott|tiger|orcl")) << out;
+    EXPECT_TRUE(HasLine(out, "ARGS=asnddfd|/opt/ardune|col_con|scowl|tapir|onyx")) << out;
     EXPECT_EQ(std::string::npos, out.find("INPUT=")) << "no input file";
     for (const std::string& line : HookLogLines())
-        EXPECT_EQ(std::string::npos, line.find("tiger")) << "the log masks the password: " << line;
+        EXPECT_EQ(std::string::npos, line.find("tapir")) << "the log masks the password: " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CollectionJobsOnConsole, ::testing::Values(qelsql::Backend::Sqlite), BackendName);

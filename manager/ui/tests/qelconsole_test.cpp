@@ -389,8 +389,8 @@ TEST(ConsoleJobTexts, ParameterTextAndItsMaskedForm)
     EXPECT_EQ(LythString(""), ConsoleJobParameterText(Params(list, {})));
     EXPECT_EQ(LythString(" {{{}}}"), ConsoleJobParameterText(Params(list, {""})));
     // Only the value of the password parameter is masked, to its length.
-    EXPECT_EQ(LythString(" {{{asndfmt}}} {{{scott}}} {{{******}}}"),
-              ConsoleJobParameterText(Params(list, {"asndfmt", "scott", "tiger!"}), 2));
+    EXPECT_EQ(LythString(" {{{asndfmt}}} {{{scowl}}} {{{******}}}"),
+              ConsoleJobParameterText(Params(list, {"asndfmt", "scowl", "tapir!"}), 2));
     EXPECT_EQ(LythString(" {{{a}}}"), ConsoleJobParameterText(Params(list, {"a"}), 5));
 }
 
@@ -489,20 +489,20 @@ TEST_F(FakeConsoleClient, ImmediateJobWithoutInputOrCredentials)
 
 TEST_F(FakeConsoleClient, CredentialsWhenEitherTextIsSet)
 {
-    ASSERT_TRUE(Submit(FALSE, "", "scott", ""));
+    ASSERT_TRUE(Submit(FALSE, "", "scowl", ""));
     const Call* credentials = g_fake.Find("SetCredentials");
     ASSERT_NE(nullptr, credentials);
-    EXPECT_EQ((std::vector<std::string>{"scott", ""}), credentials->args);
+    EXPECT_EQ((std::vector<std::string>{"scowl", ""}), credentials->args);
     std::vector<std::string> names = g_fake.Names();
     EXPECT_EQ("SetCredentials", names[names.size() - 2]);
 }
 
 TEST_F(FakeConsoleClient, PasswordParameterIsMaskedInTheLogOnly)
 {
-    ASSERT_TRUE(Submit(FALSE, "", "", "", 2, {"asndfmt", "scott", "tiger"}));
-    EXPECT_EQ("[ALPHA| {{{asndfmt}}} {{{scott}}} {{{tiger}}}]", g_fake.Find("SetDestinationsEx")->args[1]);
-    EXPECT_TRUE(Logged(" {{{asndfmt}}} {{{scott}}} {{{*****}}}\n"));
-    EXPECT_FALSE(LoggedContaining("tiger"));
+    ASSERT_TRUE(Submit(FALSE, "", "", "", 2, {"asndfmt", "scowl", "tapir"}));
+    EXPECT_EQ("[ALPHA| {{{asndfmt}}} {{{scowl}}} {{{tapir}}}]", g_fake.Find("SetDestinationsEx")->args[1]);
+    EXPECT_TRUE(Logged(" {{{asndfmt}}} {{{scowl}}} {{{*****}}}\n"));
+    EXPECT_FALSE(LoggedContaining("tapir"));
 }
 
 TEST_F(FakeConsoleClient, AStepAnsweringFalseEndsTheJob)
@@ -520,7 +520,7 @@ TEST_F(FakeConsoleClient, AStepAnsweringFalseEndsTheJob)
         {"SetJobName", "ERROR: Tavo Job Name.\n", TRUE, ""},
         {"SetSchedule", "ERROR: Tavo Job Schedule.\n", TRUE, ""},
         {"SetNotificationObjectProgID", "ERROR: Tavo Job Notification.\n", TRUE, ""},
-        {"SetCredentials", nullptr, TRUE, "scott"},
+        {"SetCredentials", nullptr, TRUE, "scowl"},
         {"Commit", "ERROR: Tavo Job Commit.\n", TRUE, ""},
     };
     for (const Case& c : cases) {
@@ -636,11 +636,11 @@ TEST_F(FakeConsoleClient, ConsoleHelpersPassTheirTexts)
     EXPECT_TRUE(Logged("Initializing Tavo Console IDispatch...\n"));
 
     CString user, password, third;
-    ASSERT_TRUE(QELApp::GetPreferredCredentials("ORCL", user, password, third));
+    ASSERT_TRUE(QELApp::GetPreferredCredentials("ONYX", user, password, third));
     EXPECT_STREQ("pref0", user);
     EXPECT_STREQ("pref1", password);
     EXPECT_STREQ("pref2", third);
-    EXPECT_EQ((std::vector<std::string>{"DATABASE", "ORCL", "&", "&", "&"}), g_fake.calls.back().args);
+    EXPECT_EQ((std::vector<std::string>{"DATABASE", "ONYX", "&", "&", "&"}), g_fake.calls.back().args);
 
     VARIANT list;
     ASSERT_TRUE(QELApp::DiscoverDatabases(&list));
@@ -670,11 +670,11 @@ TEST_F(FakeConsoleClient, ConsoleAnswersFalseOrFails)
 
     CString user = "keep", password, third;
     g_fake.falseAnswer["GetPreferredCredentials"] = true;
-    EXPECT_FALSE(QELApp::GetPreferredCredentials("ORCL", user, password, third));
+    EXPECT_FALSE(QELApp::GetPreferredCredentials("ONYX", user, password, third));
     EXPECT_TRUE(Logged("Failed to get preferred credentials.\n"));
     EXPECT_STREQ("keep", user);
     g_fake.failure["GetPreferredCredentials"] = E_FAIL;
-    EXPECT_FALSE(QELApp::GetPreferredCredentials("ORCL", user, password, third));
+    EXPECT_FALSE(QELApp::GetPreferredCredentials("ONYX", user, password, third));
     EXPECT_TRUE(Logged("OLE Exception: Failed to get preferred credentials.\n"));
 
     VARIANT list;
@@ -705,8 +705,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteEchoNode(root));
         WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole = normal\n"
-                      "[node Alpha]\nroot = " + root + "\ndatabase = ORCL\n"
-                      "[credentials ORCL]\nuser = system\npassword = manager\nrole =\n");
+                      "[node Alpha]\nroot = " + root + "\ndatabase = ONYX\n"
+                      "[credentials ONYX]\nuser = system\npassword = manager\nrole =\n");
         WriteUnixFile(s_dir + "/start.inp", "col_name= c1\r\nresubmit= 0\r\n");
 
         // Notifications of the program's ProgID come to this test; the
@@ -775,7 +775,7 @@ TEST_F(RealConsoleClient, LogonCredentialsAndDatabasesOfTheConsole)
     EXPECT_EQ((std::vector<std::string>{"qel_demo", "demo_pw", "demo", "normal"}), theApp.Logon());
 
     CString user, password, third;
-    ASSERT_TRUE(QELApp::GetPreferredCredentials("orcl", user, password, third));
+    ASSERT_TRUE(QELApp::GetPreferredCredentials("onyx", user, password, third));
     EXPECT_STREQ("system", user);
     EXPECT_STREQ("manager", password);
     EXPECT_STREQ("", third);
@@ -789,7 +789,7 @@ TEST_F(RealConsoleClient, LogonCredentialsAndDatabasesOfTheConsole)
     VARIANT first;
     ::VariantInit(&first);
     ASSERT_EQ(S_OK, ::SafeArrayGetElement(V_ARRAY(&list), &at, &first));
-    EXPECT_EQ("ORCL", Render(first));
+    EXPECT_EQ("ONYX", Render(first));
     ::VariantClear(&first);
     ::VariantClear(&list);
 }
@@ -884,7 +884,7 @@ TEST_F(NoConsoleClient, EveryHelperFailsQuietly)
     EXPECT_EQ(nullptr, console.m_lpDispatch);
     EXPECT_FALSE(theApp.InitRepLogonInfo());
     CString user, password, third;
-    EXPECT_FALSE(QELApp::GetPreferredCredentials("ORCL", user, password, third));
+    EXPECT_FALSE(QELApp::GetPreferredCredentials("ONYX", user, password, third));
     VARIANT list;
     EXPECT_FALSE(QELApp::DiscoverDatabases(&list));
     CStringList params;

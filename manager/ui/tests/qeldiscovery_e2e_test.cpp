@@ -307,7 +307,7 @@ TEST_P(DemoDiscovery, TheRepositoryHoldsWhatTheNodeTreesHold)
                     {}, "TTIT"));
 
     // Services with their SIDs, under their homes.
-    EXPECT_EQ((Rows{{"alpha", "/u01/ardune/817", "ORCL", "orcl", "1"},
+    EXPECT_EQ((Rows{{"alpha", "/u01/ardune/817", "ONYX", "onyx", "1"},
                     {"alpha", "/u01/ardune/817", "SALES", "sales", "1"},
                     {"alpha", "/u02/ardune/734", "HR", "hr", "1"},
                     {"beta", "/opt/ardune/805", "MAIL", "mail", "1"}}),
@@ -321,9 +321,9 @@ TEST_P(DemoDiscovery, TheRepositoryHoldsWhatTheNodeTreesHold)
     EXPECT_EQ((Rows{
                   {"alpha", "/u01/ardune/817", "net_all.fdf", "NET", "ALL", "All events of the network listener",
                    "2.3", "3", "1", "1"},
-                  {"alpha", "/u01/ardune/817", "ora_all.fdf", "ORCL", "ALL", "All events of the database", "8.0", "5",
+                  {"alpha", "/u01/ardune/817", "ony_all.fdf", "ONYX", "ALL", "All events of the database", "8.0", "5",
                    "1", "1"},
-                  {"alpha", "/u01/ardune/817", "ora_io.fdf", "ORCL", "IO", "Input and output of the database", "8.0",
+                  {"alpha", "/u01/ardune/817", "ony_io.fdf", "ONYX", "IO", "Input and output of the database", "8.0",
                    "5", "1", "1"},
                   {"alpha", "/u01/ardune/817", "sales_all.fdf", "SALES", "ALL", "All events of the sales database",
                    "8.0", "5", "1", "1"},
@@ -381,7 +381,7 @@ TEST_P(DemoDiscovery, TheRepositoryHoldsWhatTheNodeTreesHold)
     EXPECT_EQ((std::vector<std::string>{"alpha", "beta"}), Children("Collections"));
     std::vector<std::string> alpha = Children("Collections|alpha");
     std::sort(alpha.begin(), alpha.end());
-    EXPECT_EQ((std::vector<std::string>{"HR", "NET", "ORCL", "SALES"}), alpha);
+    EXPECT_EQ((std::vector<std::string>{"HR", "NET", "ONYX", "SALES"}), alpha);
     EXPECT_EQ((std::vector<std::string>{"MAIL"}), Children("Collections|beta"));
     EXPECT_EQ(4u, Query("SELECT service_id FROM qel_cli_service", {}, "I").size()) << Log();
 

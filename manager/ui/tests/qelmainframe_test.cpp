@@ -122,7 +122,7 @@ TEST_P(MainFrame, CollectionCommandsFollowTheSelection)
         {"node", "Collections|alpha", nullptr, "nnnnnnn"},
         {"product", "Collections|alpha|kernel", nullptr, "nnnnnnn"},
         {"running-formatted", "Collections|alpha|kernel|col_a", nullptr, "yyyynyn"},
-        {"running-under-service", "Collections|alpha|orcl|col_a", nullptr, "yyyynyn"},
+        {"running-under-service", "Collections|alpha|onyx|col_a", nullptr, "yyyynyn"},
         {"done-without-start-job", "Collections|alpha|kernel|col_b", nullptr, "ynynyny"},
         {"done-with-start-job", "Collections|alpha|kernel|col_b",
          [](MainFrame* t) {

@@ -49,11 +49,11 @@ protected:
         EXPECT_TRUE(m_pNav->AddNode(node, list)) << node;
         PumpUntilIdle();
     }
-    // A node and products to show the hints on: alpha with kernel, orcl and test.
+    // A node and products to show the hints on: alpha with kernel, onyx and test.
     void AlphaTree()
     {
         StartTree();
-        AddNode("alpha", {"orcl", "test"});
+        AddNode("alpha", {"onyx", "test"});
     }
 };
 
@@ -69,31 +69,31 @@ TEST_P(Navigator, AddNodeShowsEachKindOfNode)
         BOOL activeNode;
     };
     const Case cases[] = {
-        {"active-node-with-known-services", nullptr, "alpha", {"ORCL", "test"},
+        {"active-node-with-known-services", nullptr, "alpha", {"ONYX", "test"},
          {"  alpha kind=1 image=0 data=1",
           "    kernel kind=2 image=6 data=1",
           "      col_a kind=8 image=1 data=1",
           "      col_b kind=7 image=2 data=1",
-          "    orcl kind=4 image=3 data=1",
+          "    onyx kind=4 image=3 data=1",
           "      col_a kind=8 image=1 data=1",
           "    test kind=4 image=3 data=1"},
          {"Navigator Refresh: No Products Discovered for alpha:/opt/ardune2\n",
           "Navigator Refresh: Product kernel Added.\n",
           "Navigator Refresh: No Collections Discovered for alpha:/opt/ardune:test\n"},
          TRUE},
-        {"inactive-node-greys-its-products", nullptr, "beta", {"orcl"},
+        {"inactive-node-greys-its-products", nullptr, "beta", {"onyx"},
          {"  beta kind=1 image=10 data=3",
           "    kernel kind=2 image=14 data=3",
           "      col_c kind=8 image=1 data=3",
-          "    orcl kind=4 image=13 data=3"},
+          "    onyx kind=4 image=13 data=3"},
          {}, FALSE},
         {"discovery-pending-node-is-inactive",
-         [](Navigator& t) { t.Exec(QELSql::NodeSetStatus, {T("alpha"), I(0x11)}); }, "alpha", {"orcl", "test"},
+         [](Navigator& t) { t.Exec(QELSql::NodeSetStatus, {T("alpha"), I(0x11)}); }, "alpha", {"onyx", "test"},
          {"  alpha kind=1 image=10 data=1",
           "    kernel kind=2 image=14 data=1",
           "      col_a kind=8 image=1 data=1",
           "      col_b kind=7 image=2 data=1",
-          "    orcl kind=4 image=13 data=1",
+          "    onyx kind=4 image=13 data=1",
           "      col_a kind=8 image=1 data=1",
           "    test kind=4 image=13 data=1"},
          {}, FALSE},
@@ -105,16 +105,16 @@ TEST_P(Navigator, AddNodeShowsEachKindOfNode)
           "    kernel kind=2 image=6 data=1",
           "      col_a kind=8 image=1 data=1",
           "      col_b kind=7 image=2 data=1",
-          "    orcl kind=4 image=13 data=1",
+          "    onyx kind=4 image=13 data=1",
           "      col_a kind=8 image=11 data=1",
           "    test kind=4 image=3 data=1"},
-         {"Tavo Discovery: Service orcl Set Inactive\n"}, TRUE},
-        {"unknown-service-without-collections-is-removed", nullptr, "alpha", {"orcl"},
+         {"Tavo Discovery: Service onyx Set Inactive\n"}, TRUE},
+        {"unknown-service-without-collections-is-removed", nullptr, "alpha", {"onyx"},
          {"  alpha kind=1 image=0 data=1",
           "    kernel kind=2 image=6 data=1",
           "      col_a kind=8 image=1 data=1",
           "      col_b kind=7 image=2 data=1",
-          "    orcl kind=4 image=3 data=1",
+          "    onyx kind=4 image=3 data=1",
           "      col_a kind=8 image=1 data=1"},
          {"Tavo Discovery: Service test is not known by Tavo and has no collections.\n",
           "Tavo Discovery: Service test Deleted from Trace repository.\n"},
@@ -128,29 +128,29 @@ TEST_P(Navigator, AddNodeShowsEachKindOfNode)
                      R(std::string(1, '\0')), T(""), I(0), I(0), I(0), T("alpha"), I(60)});
              t.Exec(QELSql::EventSetMgrInsertUsage, {I(4), T("kernel"), T("extra")});
          },
-         "alpha", {"orcl", "test"},
+         "alpha", {"onyx", "test"},
          {"  alpha kind=1 image=0 data=1",
           "    kernel kind=2 image=6 data=1",
           "      col_a kind=8 image=1 data=1",
           "      col_b kind=7 image=2 data=1",
           "      col_d kind=7 image=2 data=2",
-          "    orcl kind=4 image=3 data=1",
+          "    onyx kind=4 image=3 data=1",
           "      col_a kind=8 image=1 data=1",
           "    test kind=4 image=3 data=1"},
          {}, TRUE},
         {"product-and-service-of-one-name-are-two-items",
          [](Navigator& t) {
-             t.Exec(QELSql::FdfFileRepositoryInsert, {T("orcl"), T("os"), I(1), T("OS side"), T("orclos.fdf"),
+             t.Exec(QELSql::FdfFileRepositoryInsert, {T("onyx"), T("os"), I(1), T("OS side"), T("onyxos.fdf"),
                                                       I(0), I(1), T("1.0"), T("1"), T("Ardune")});
          },
-         "alpha", {"orcl", "test"},
+         "alpha", {"onyx", "test"},
          {"  alpha kind=1 image=0 data=1",
           "    kernel kind=2 image=6 data=1",
           "      col_a kind=8 image=1 data=1",
           "      col_b kind=7 image=2 data=1",
-          "    orcl kind=2 image=6 data=1",
+          "    onyx kind=2 image=6 data=1",
           "      col_a kind=8 image=1 data=1",
-          "    orcl kind=4 image=3 data=1",
+          "    onyx kind=4 image=3 data=1",
           "      col_a kind=8 image=1 data=1",
           "    test kind=4 image=3 data=1"},
          {}, TRUE},
@@ -177,8 +177,8 @@ TEST_P(Navigator, ARemovedServiceIsGoneFromTheRepositoryAndAKeptOneIsInactive)
 {
     StartTree();
     AddNode("alpha", {"nothing-known"});
-    // test had no collections: deleted; orcl is traced by col_a: kept, inactive.
-    EXPECT_EQ(Rows({{"orcl", "0"}}),
+    // test had no collections: deleted; onyx is traced by col_a: kept, inactive.
+    EXPECT_EQ(Rows({{"onyx", "0"}}),
               Query("SELECT service_name, service_active FROM qel_cli_service WHERE environment_id = 1", {}, "TI"));
 }
 
@@ -207,9 +207,9 @@ TEST_P(Navigator, SelectionAnswersAndReachesThePropertyView)
         {"", "Collections", "Collections", 9, 4, "", false},
         {"alpha", "alpha", "alpha", 1, 0, "/opt/ardune", false},
         {"alpha/kernel", "kernel", "alpha", 2, 6, "/opt/ardune", false},
-        {"alpha/orcl", "orcl", "alpha", 4, 3, "/opt/ardune", false},
+        {"alpha/onyx", "onyx", "alpha", 4, 3, "/opt/ardune", false},
         {"alpha/kernel/col_b", "col_b", "alpha", 7, 2, "/opt/ardune", true},
-        {"alpha/orcl/col_a", "col_a", "alpha", 8, 1, "/opt/ardune", true},
+        {"alpha/onyx/col_a", "col_a", "alpha", 8, 1, "/opt/ardune", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -232,8 +232,8 @@ TEST_P(Navigator, SelectionAnswersAndReachesThePropertyView)
 TEST_P(Navigator, InactiveItemsAreNotActiveSelections)
 {
     StartTree();
-    AddNode("beta", {"orcl"});
-    for (const char* path : {"beta", "beta/kernel", "beta/orcl"}) {
+    AddNode("beta", {"onyx"});
+    for (const char* path : {"beta", "beta/kernel", "beta/onyx"}) {
         SCOPED_TRACE(path);
         Select(path);
         EXPECT_FALSE(m_pNav->IsSelectedActive());
@@ -265,7 +265,7 @@ struct NewCollection {
 TEST_P(Navigator, HintsPatchTheCollectionItems)
 {
     AlphaTree();
-    NewCollection fresh("col_new", "ALPHA", {"orcl", "kernel", "missing"});
+    NewCollection fresh("col_new", "ALPHA", {"onyx", "kernel", "missing"});
     QELCollection* pNew = fresh.collection;
 
     m_pNav->OnUpdate(nullptr, 1, pNew);
@@ -275,7 +275,7 @@ TEST_P(Navigator, HintsPatchTheCollectionItems)
                      "      col_a kind=8 image=1 data=1",
                      "      col_b kind=7 image=2 data=1",
                      "      col_new kind=8 image=1 data=1",
-                     "    orcl kind=4 image=3 data=1",
+                     "    onyx kind=4 image=3 data=1",
                      "      col_a kind=8 image=1 data=1",
                      "      col_new kind=8 image=1 data=1",
                      "    test kind=4 image=3 data=1"}),
@@ -299,7 +299,7 @@ TEST_P(Navigator, HintsPatchTheCollectionItems)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.id);
         EXPECT_TRUE(m_pNav->UpdateCollectionImage(pNew, s.image));
-        for (const char* path : {"alpha/kernel/col_new", "alpha/orcl/col_new"}) {
+        for (const char* path : {"alpha/kernel/col_new", "alpha/onyx/col_new"}) {
             HTREEITEM h = Find(path);
             int image = -1, selected = -1;
             m_pNav->GetTreeCtrl().GetItemImage(h, image, selected);
@@ -311,7 +311,7 @@ TEST_P(Navigator, HintsPatchTheCollectionItems)
 
     m_pNav->OnUpdate(nullptr, 3, pNew);
     EXPECT_EQ(nullptr, Find("alpha/kernel/col_new"));
-    EXPECT_EQ(nullptr, Find("alpha/orcl/col_new"));
+    EXPECT_EQ(nullptr, Find("alpha/onyx/col_new"));
     EXPECT_EQ(7, pFirst->GetKind()) << "the data object outlives its tree item";
     ClearLog();
     EXPECT_FALSE(m_pNav->DeleteCollectionItems(pNew));
@@ -376,7 +376,7 @@ TEST_P(Navigator, RightClickOpensTheMenuOfTheItemKind)
                                               ID_QEL_DELETE_FORMATTED, ID_QEL_DELETE_FILES};
     const std::vector<UINT> createMenu = {ID_QEL_COLLECTION_NEW};
     CTreeCtrl& tree = m_pNav->GetTreeCtrl();
-    for (const char* path : {"alpha", "alpha/kernel", "alpha/orcl"})
+    for (const char* path : {"alpha", "alpha/kernel", "alpha/onyx"})
         tree.Expand(Find(path), TVE_EXPAND);
     PumpUntilIdle();
     struct Case {
@@ -386,7 +386,7 @@ TEST_P(Navigator, RightClickOpensTheMenuOfTheItemKind)
     const Case cases[] = {
         {"", createMenu},
         {"alpha", createMenu},
-        {"alpha/orcl", createMenu},
+        {"alpha/onyx", createMenu},
         {"alpha/kernel/col_b", collectionMenu},
     };
     for (const Case& c : cases) {
@@ -464,8 +464,8 @@ TEST_P(Navigator, ARefreshMirrorsTheConsolesNodesAndSelectsTheRoot)
     // Node roots the console accepts; the jobs that would use them never run.
     NavTestConsole console;
     std::string why;
-    ASSERT_TRUE(console.Start("[node Alpha]\nroot = /tmp\ndatabase = orcl\ndatabase = test\n"
-                              "[node beta]\nroot = /tmp\ndatabase = ORCL\n"
+    ASSERT_TRUE(console.Start("[node Alpha]\nroot = /tmp\ndatabase = onyx\ndatabase = test\n"
+                              "[node beta]\nroot = /tmp\ndatabase = ONYX\n"
                               "[node delta]\nroot = /tmp\n",
                               &why))
         << why;
@@ -480,13 +480,13 @@ TEST_P(Navigator, ARefreshMirrorsTheConsolesNodesAndSelectsTheRoot)
                      "    kernel kind=2 image=6 data=1",
                      "      col_a kind=8 image=1 data=1",
                      "      col_b kind=7 image=2 data=1",
-                     "    orcl kind=4 image=3 data=1",
+                     "    onyx kind=4 image=3 data=1",
                      "      col_a kind=8 image=1 data=1",
                      "    test kind=4 image=3 data=1",
                      "  beta kind=1 image=0 data=3",
                      "    kernel kind=2 image=6 data=3",
                      "      col_c kind=8 image=1 data=3",
-                     "    orcl kind=4 image=3 data=3"}),
+                     "    onyx kind=4 image=3 data=3"}),
               Dump());
     EXPECT_TRUE(m_pNav->HasActiveNode());
     EXPECT_EQ(m_pNav->GetRootItem(), m_pNav->GetTreeCtrl().GetSelectedItem());
@@ -523,10 +523,10 @@ TEST_P(Navigator, DISABLED_PictureOfTheNavigatorAndThePropertyView)
 {
     AlphaTree();
     CStringList beta;
-    beta.AddTail("orcl");
+    beta.AddTail("onyx");
     m_pNav->AddNode("beta", beta);
     CTreeCtrl& tree = m_pNav->GetTreeCtrl();
-    for (const char* path : {"alpha", "alpha/kernel", "alpha/orcl", "beta", "beta/kernel"})
+    for (const char* path : {"alpha", "alpha/kernel", "alpha/onyx", "beta", "beta/kernel"})
         tree.Expand(Find(path), TVE_EXPAND);
     Select("");
     m_pFrame->SetWindowText("Ardune Trace Manager, Version 1.5.5");

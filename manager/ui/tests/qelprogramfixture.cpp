@@ -122,7 +122,7 @@ void FrameTest::Exec(const char* sql, const std::vector<Arg>& binds)
 void FrameTest::AddSeededNodes()
 {
     CStringList alphaServices, none;
-    alphaServices.AddTail("orcl");
+    alphaServices.AddTail("onyx");
     alphaServices.AddTail("test");
     static_cast<FixtureNavView*>(m_pNav)->Reset();
     m_pNav->AddNode("alpha", alphaServices);

@@ -36,9 +36,9 @@ protected:
     {
         m_pNav->ResetTree();
         CStringList alpha, beta;
-        alpha.AddTail("orcl");
+        alpha.AddTail("onyx");
         alpha.AddTail("test");
-        beta.AddTail("orcl");
+        beta.AddTail("onyx");
         m_pNav->AddNode("alpha", alpha);
         m_pNav->AddNode("beta", beta);
         PumpUntilIdle();
@@ -104,7 +104,7 @@ TEST_P(PropertyView, TheBannerTextNamesUserAndMode)
         {"no-user-user-mode", "", FALSE, ""},
         {"user-user-mode", "qeladmin", FALSE, "\r\n\r\nConnected As 'qeladmin'"},
         {"no-user-admin-mode", "", TRUE, "  -  Administrative mode"},
-        {"user-admin-mode", "scott", TRUE, "\r\n\r\nConnected As 'scott'  -  Administrative mode"},
+        {"user-admin-mode", "scowl", TRUE, "\r\n\r\nConnected As 'scowl'  -  Administrative mode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -227,7 +227,7 @@ TEST_P(PropertyView, TheDetailsListShowsTheCollectionsOfTheSelection)
          {"col_a|Running|/opt/ardune|Yes|image=1|data=1",
           "col_b|Completed|/opt/ardune|No|image=2|data=2"},
          "Node Details List\n"},
-        {"alpha/orcl", kNodeHeaders,
+        {"alpha/onyx", kNodeHeaders,
          {"col_a|Running|/opt/ardune|Yes|image=1|data=1"},
          "Product Details List\n"},
         {"alpha/test", kNodeHeaders, {},

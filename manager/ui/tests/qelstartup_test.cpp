@@ -53,11 +53,11 @@ TEST(AppLogon, ConnectTextLeavesOutEmptyParts)
     // In order: an empty user keeps the text of the case before.
     const Case cases[] = {
         {"empty-user-first-use", "", "pw", "svc", ""},
-        {"all-three", "scott", "tiger", "orcl", "scott/tiger@orcl"},
-        {"no-password", "scott", "", "orcl", "scott@orcl"},
-        {"no-service", "scott", "tiger", "", "scott/tiger"},
-        {"user-only", "scott", "", "", "scott"},
-        {"empty-user-keeps-the-last", "", "x", "y", "scott"},
+        {"all-three", "scowl", "tapir", "onyx", "scowl/tapir@onyx"},
+        {"no-password", "scowl", "", "onyx", "scowl@onyx"},
+        {"no-service", "scowl", "tapir", "", "scowl/tapir"},
+        {"user-only", "scowl", "", "", "scowl"},
+        {"empty-user-keeps-the-last", "", "x", "y", "scowl"},
     };
     TestApp().ResetStart();
     for (const Case& c : cases) {
@@ -221,7 +221,7 @@ TEST_P(StartUp, WithLogonConnectsAndFillsTheNavigator)
         SCOPED_TRACE(bAdmin ? "administrator" : "user");
         TestConsole console;
         std::string why;
-        ASSERT_TRUE(console.Start("[node alpha]\nroot = /tmp/qelprogram-alpha\ndatabase = orcl\n", &why)) << why;
+        ASSERT_TRUE(console.Start("[node alpha]\nroot = /tmp/qelprogram-alpha\ndatabase = onyx\n", &why)) << why;
         if (QELDb::IsConnected())
             QELDb::Disconnect();
         TestApp().SetAdminMode(bAdmin);

@@ -162,11 +162,11 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(ParseConsoleConfig("[repository]\nuser = u\npassword = p\nservice = s\nrole = r\n"
-                                       "[node alpha]\nroot = /nonexistent/alpha\ndatabase = ORCL\n"
+                                       "[node alpha]\nroot = /nonexistent/alpha\ndatabase = ONYX\n"
                                        "database = SALES\n"
-                                       "[node beta]\nroot = /nonexistent/beta\ndatabase = orcl\n"
+                                       "[node beta]\nroot = /nonexistent/beta\ndatabase = onyx\n"
                                        "database = MAIL\n"
-                                       "[credentials ORCL]\nuser = system\npassword = manager\n",
+                                       "[credentials ONYX]\nuser = system\npassword = manager\n",
                                        &m_config, &error))
             << error;
         m_notifier.reset(new ConsoleNotifier(m_config));
@@ -222,7 +222,7 @@ TEST_F(ConsoleObjects, ConsoleAnswersItsFourQuestions)
         SysFreeString(b), b = nullptr;
 
     ASSERT_EQ(S_OK, CallMethod(console, "GetPreferredCredentials",
-                               {ArgTextValue("DATABASE"), ArgTextValue("orcl"), ArgOutText(&texts[0]),
+                               {ArgTextValue("DATABASE"), ArgTextValue("onyx"), ArgOutText(&texts[0]),
                                 ArgOutText(&texts[1]), ArgOutText(&texts[2])},
                                &ok));
     EXPECT_TRUE(ok);
@@ -239,7 +239,7 @@ TEST_F(ConsoleObjects, ConsoleAnswersItsFourQuestions)
         EXPECT_EQ("", Narrow(texts[1]));
     }
     ASSERT_EQ(S_OK, CallMethod(console, "GetPreferredCredentials",
-                               {ArgTextValue("NODE"), ArgTextValue("ORCL"), ArgOutText(&texts[0]),
+                               {ArgTextValue("NODE"), ArgTextValue("ONYX"), ArgOutText(&texts[0]),
                                 ArgOutText(&texts[1]), ArgOutText(&texts[2])},
                                &ok));
     EXPECT_FALSE(ok) << "preferred credentials exist for databases only";
@@ -257,8 +257,8 @@ TEST_F(ConsoleObjects, ConsoleAnswersItsFourQuestions)
     const ListCase lists[] = {
         {"nodes", "NODE", "", "", true, {"alpha", "beta"}},
         {"nodes-null-parent", "NODE", nullptr, nullptr, true, {"alpha", "beta"}},
-        {"databases-of-a-node", "DATABASE", "Beta", "NODE", true, {"orcl", "MAIL"}},
-        {"all-databases-once", "DATABASE", nullptr, "", true, {"ORCL", "SALES", "MAIL"}},
+        {"databases-of-a-node", "DATABASE", "Beta", "NODE", true, {"onyx", "MAIL"}},
+        {"all-databases-once", "DATABASE", nullptr, "", true, {"ONYX", "SALES", "MAIL"}},
         {"databases-of-unknown-node", "DATABASE", "gamma", "NODE", false, {}},
         {"unknown-type", "SERVICE", "", "", false, {}},
     };

@@ -19,11 +19,11 @@ TEST(ConsoleConfig, ReadsEverySectionAndKey)
         "job_ids = /var/lib/console/jobids\n"
         "[node alpha]\n"
         "root = /nodes/alpha/\n"
-        "database = ORCL\n"
+        "database = ONYX\n"
         "database = SALES\n"
         "  [node Beta-2]  \n"
         "root = /nodes/beta\n"
-        "[credentials orcl]\n"
+        "[credentials onyx]\n"
         "user = system\n"
         "password = manager\n";
     ConsoleConfig c;
@@ -38,14 +38,14 @@ TEST(ConsoleConfig, ReadsEverySectionAndKey)
     ASSERT_EQ(2u, c.nodes.size());
     EXPECT_EQ("alpha", c.nodes[0].name);
     EXPECT_EQ("/nodes/alpha", c.nodes[0].root) << "a trailing slash is dropped";
-    EXPECT_EQ((std::vector<std::string>{"ORCL", "SALES"}), c.nodes[0].databases);
+    EXPECT_EQ((std::vector<std::string>{"ONYX", "SALES"}), c.nodes[0].databases);
     EXPECT_TRUE(c.nodes[1].databases.empty());
     ASSERT_NE(nullptr, c.FindNode("ALPHA"));
     EXPECT_EQ("alpha", c.FindNode("ALPHA")->name);
     EXPECT_EQ("Beta-2", c.FindNode("beta-2")->name);
     EXPECT_EQ(nullptr, c.FindNode("gamma"));
-    ASSERT_NE(nullptr, c.FindCredentials("ORCL"));
-    EXPECT_EQ("manager", c.FindCredentials("ORCL")->password);
+    ASSERT_NE(nullptr, c.FindCredentials("ONYX"));
+    EXPECT_EQ("manager", c.FindCredentials("ONYX")->password);
     EXPECT_EQ(nullptr, c.FindCredentials("SALES"));
 }
 

@@ -152,7 +152,7 @@ std::vector<unsigned long> Statuses(const std::vector<Received>& notifications)
 std::string StartInput(const std::string& name)
 {
     return "col_name= " + name + "\r\ndat_file= " + name + ".dat\r\ncdf_file= " + name +
-           ".cdf\r\nfdf_file= ora_all.fdf\r\nregid= 1 1 0 0 5 orcl\r\nresubmit= 0\r\n";
+           ".cdf\r\nfdf_file= ony_all.fdf\r\nregid= 1 1 0 0 5 onyx\r\nresubmit= 0\r\n";
 }
 
 bool IsDate(const std::string& d)
@@ -184,7 +184,7 @@ protected:
         WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole = normal\n"
                       "[console]\njob_ids = " + s_dir + "/jobids\n"
-                      "[credentials ORCL]\nuser = system\npassword = manager\n"
+                      "[credentials ONYX]\nuser = system\npassword = manager\n"
                       "[node gamma]\nroot = " + s_dir + "/nodes/gamma\n" +
                       ReadUnixFile(s_nodes + "/console-nodes.conf"));
 
@@ -295,7 +295,7 @@ TEST_F(ConsoleProcess, AnswersLogonCredentialsAndListsAcrossProcesses)
         SysFreeString(b), b = nullptr;
 
     ASSERT_EQ(S_OK, CallMethod(console, "GetPreferredCredentials",
-                               {ArgTextValue("DATABASE"), ArgTextValue("orcl"), ArgOutText(&t[0]), ArgOutText(&t[1]), ArgOutText(&t[2])}, &ok));
+                               {ArgTextValue("DATABASE"), ArgTextValue("onyx"), ArgOutText(&t[0]), ArgOutText(&t[1]), ArgOutText(&t[2])}, &ok));
     EXPECT_TRUE(ok);
     EXPECT_EQ("system", Narrow(t[0]));
     EXPECT_EQ("manager", Narrow(t[1]));
@@ -312,11 +312,11 @@ TEST_F(ConsoleProcess, AnswersLogonCredentialsAndListsAcrossProcesses)
     VariantClear(&out);
     ASSERT_EQ(S_OK, CallMethod(console, "GetObjectList",
                                {ArgTextValue("DATABASE"), ArgTextValue("ALPHA"), ArgTextValue("NODE"), ArgBoolValue(false), ArgVariantRef(&out)}, &ok));
-    EXPECT_EQ((std::vector<std::string>{"ORCL", "SALES", "HR"}), TextsOf(out));
+    EXPECT_EQ((std::vector<std::string>{"ONYX", "SALES", "HR"}), TextsOf(out));
     VariantClear(&out);
     ASSERT_EQ(S_OK, CallMethod(console, "GetObjectList",
                                {ArgTextValue("DATABASE"), ArgTextValue(nullptr), ArgTextValue(""), ArgBoolValue(false), ArgVariantRef(&out)}, &ok));
-    EXPECT_EQ((std::vector<std::string>{"ORCL", "SALES", "HR", "MAIL"}), TextsOf(out));
+    EXPECT_EQ((std::vector<std::string>{"ONYX", "SALES", "HR", "MAIL"}), TextsOf(out));
     VariantClear(&out);
     console->Release();
 }

@@ -171,7 +171,7 @@ TEST_P(DroxTest, ViewsFollowTheFileAndServiceRows)
     file("otrace", "base", "otrace.fdf", "1");
     file("otrace", "full", "otrace.fdf", "1");
     file("rdbms", "sql", "rdbms.fdf", "5");
-    RunSql(*s, service, {Value::Int(1), Value::Text("ORCL"), Value::Text("orcl"), Value::Int(0)});
+    RunSql(*s, service, {Value::Int(1), Value::Text("ONYX"), Value::Text("onyx"), Value::Int(0)});
     RunSql(*s, service, {Value::Int(1), Value::Text("TEST"), Value::Text("test"), Value::Int(0)});
     qelsql::Error err;
     ASSERT_TRUE(s->Commit(&err)) << err.detail;
@@ -182,7 +182,7 @@ TEST_P(DroxTest, ViewsFollowTheFileAndServiceRows)
                                "WHERE ardune_home=:2 AND node_id = (SELECT node_id FROM qel_cli_node WHERE node_name=:1))",
                            home);
     std::sort(products.begin(), products.end());
-    EXPECT_EQ((Rows{"ORCL|0|1|5", "TEST|0|1|5", "otrace|0|1|1"}), products);
+    EXPECT_EQ((Rows{"ONYX|0|1|5", "TEST|0|1|5", "otrace|0|1|1"}), products);
 
     const std::string ofProduct =
         "SELECT product_name, event_set_name,  fdf_file_desc  FROM qel_cli_event_set WHERE product_name=:3 AND "
@@ -191,7 +191,7 @@ TEST_P(DroxTest, ViewsFollowTheFileAndServiceRows)
     Rows sets = RunSql(*s, ofProduct, {home[0], home[1], Value::Text("otrace")});
     std::sort(sets.begin(), sets.end());
     EXPECT_EQ((Rows{"otrace|base|base events", "otrace|full|full events"}), sets);
-    EXPECT_EQ(Rows{"ORCL|sql|sql events"}, RunSql(*s, ofProduct, {home[0], home[1], Value::Text("ORCL")}));
+    EXPECT_EQ(Rows{"ONYX|sql|sql events"}, RunSql(*s, ofProduct, {home[0], home[1], Value::Text("ONYX")}));
     EXPECT_EQ(Rows{}, RunSql(*s, ofProduct, {home[0], home[1], Value::Text("rdbms")}));
 
     // The file facts of a database service's event set, the facility
@@ -209,7 +209,7 @@ TEST_P(DroxTest, ViewsFollowTheFileAndServiceRows)
                "FROM qel_cli_environment WHERE ardune_home=:2 AND node_id = (SELECT node_id FROM qel_cli_node WHERE "
                "node_name=:1))",
            {home[0], home[1], Value::Text("rdbms.fdf")});
-    EXPECT_EQ(Rows{}, RunSql(*s, ofProduct, {home[0], home[1], Value::Text("ORCL")}));
+    EXPECT_EQ(Rows{}, RunSql(*s, ofProduct, {home[0], home[1], Value::Text("ONYX")}));
 }
 
 TEST_P(DroxTest, ColumnsRefuseWhatTheyCannotHoldWithTheSameCodes)

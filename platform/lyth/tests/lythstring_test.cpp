@@ -214,9 +214,9 @@ TEST(LythStringEdit, TrimAndCase)
     LythString node("NODE_One-2");
     node.MakeLower();
     EXPECT_EQ("node_one-2", node);
-    LythString user("scott_o'Hara1");
+    LythString user("scowl_o'Hara1");
     user.MakeUpper();
-    EXPECT_EQ("SCOTT_O'HARA1", user);
+    EXPECT_EQ("SCOWL_O'HARA1", user);
     LythString empty;
     empty.MakeLower();
     empty.MakeUpper();

@@ -49,18 +49,18 @@ TEST_F(NodeDiscovery, ReportsEveryHomeInTheFormTheParserReads)
     JobRun run = RunJob({"asndflis"});
     EXPECT_TRUE(run.reports.empty());
     EXPECT_EQ("Ardune home: /h1\r\n"
-              "Service = ORCL SID = orcl\r\n"
+              "Service = ONYX SID = onyx\r\n"
               "Service = SALES SID = sales\r\n"
               "Trace CLI version = 8.0.5\r\n"
-              "fdf_file: ora_all.fdf\r\n"
-              "fac_name: ORCL\r\n"
+              "fdf_file: ony_all.fdf\r\n"
+              "fac_name: ONYX\r\n"
               "fac_ver: 8.0\r\n"
               "fac_num: 5\r\n"
               "vendor: 1\r\n"
               "class: ALL\r\n"
               "comment: All database events\r\n"
-              "fdf_file: ora_io.fdf\r\n"
-              "fac_name: ORCL\r\n"
+              "fdf_file: ony_io.fdf\r\n"
+              "fac_name: ONYX\r\n"
               "fac_ver: 8.0\r\n"
               "fac_num: 5\r\n"
               "vendor: 1\r\n"
@@ -84,17 +84,17 @@ TEST_F(NodeDiscovery, DamagedTreeFailsNamingFileAndLine)
     const Case cases[] = {
         {"home-climbing-out", "/homes", "/h1\n/h1/../../etc\n", "homes line 2"},
         {"home-relative", "/homes", "h1\n", "homes line 1"},
-        {"service-without-sid", "/h1/ovlo/admin/services", "ORCL orcl\nSALES\n", "services line 2"},
-        {"catalog-six-fields", "/h1/ovlo/fdf/catalog", "ora_all.fdf\tORCL\t8.0\t5\t1\tALL\n",
+        {"service-without-sid", "/h1/ovlo/admin/services", "ONYX onyx\nSALES\n", "services line 2"},
+        {"catalog-six-fields", "/h1/ovlo/fdf/catalog", "ony_all.fdf\tONYX\t8.0\t5\t1\tALL\n",
          "catalog line 1"},
         {"catalog-number-not-digits", "/h1/ovlo/fdf/catalog",
-         "ora_all.fdf\tORCL\t8.0\tfive\t1\tALL\tx\n", "catalog line 1"},
+         "ony_all.fdf\tONYX\t8.0\tfive\t1\tALL\tx\n", "catalog line 1"},
         {"catalog-file-outside", "/h1/ovlo/fdf/catalog",
-         "../../x.fdf\tORCL\t8.0\t5\t1\tALL\tx\n", "catalog line 1"},
+         "../../x.fdf\tONYX\t8.0\t5\t1\tALL\tx\n", "catalog line 1"},
         {"catalog-blank-in-token", "/h1/ovlo/fdf/catalog",
-         "ora_all.fdf\tOR CL\t8.0\t5\t1\tALL\tx\n", "catalog line 1"},
+         "ony_all.fdf\tOR CL\t8.0\t5\t1\tALL\tx\n", "catalog line 1"},
         {"catalog-empty-description", "/h1/ovlo/fdf/catalog",
-         "ora_all.fdf\tORCL\t8.0\t5\t1\tALL\t  \n", "catalog line 1"},
+         "ony_all.fdf\tONYX\t8.0\t5\t1\tALL\t  \n", "catalog line 1"},
         {"version-two-tokens", "/h1/ovlo/admin/version", "8.0 beta\n", "version line 1"},
     };
     for (const Case& c : cases) {
@@ -118,8 +118,8 @@ using NodeCollection = NodeTreeTest;
 
 TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
 {
-    const std::string format = "full_format= 1\r\nusername= scott\r\npassword= tiger\r\n"
-                               "service= ORCL\r\ncommit_after= 100\r\n";
+    const std::string format = "full_format= 1\r\nusername= scowl\r\npassword= tapir\r\n"
+                               "service= ONYX\r\ncommit_after= 100\r\n";
     struct Case {
         const char* id;
         std::vector<std::string> params;
@@ -127,12 +127,12 @@ TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
         std::vector<std::string> reports;
     };
     const Case cases[] = {
-        {"completes", {"asndsc", "/h1", "1", "1"}, Input("c1", "fdf_file= ora_all.fdf\r\n"),
+        {"completes", {"asndsc", "/h1", "1", "1"}, Input("c1", "fdf_file= ony_all.fdf\r\n"),
          {NodeMessage(158)}},
         {"still-running-each-interval", {"asndsc", "/h1", "2", "1"}, Input("c2"),
          {NodeMessage(148), NodeMessage(158)}},
         {"formats-itself", {"asndsc", "/h1", "0", "0", "1"},
-         Input("c3", "fdf_file= ora_all.fdf\r\nfdf_file= ora_io.fdf\r\nregid= 1 1 0 0 5 orcl\r\n" + format),
+         Input("c3", "fdf_file= ony_all.fdf\r\nfdf_file= ony_io.fdf\r\nregid= 1 1 0 0 5 onyx\r\n" + format),
          {NodeMessage(158), NodeMessage(177), NodeMessage(176, 1)}},
     };
     for (const Case& c : cases) {
@@ -148,9 +148,9 @@ TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
         EXPECT_FALSE(FileExists(Collections() + "/" + name + ".run"));
     }
     std::string cdf = ReadUnixFile(Collections() + "/c3.cdf");
-    EXPECT_NE(std::string::npos, cdf.find("fdf_file= ora_all.fdf\nfdf_file= ora_io.fdf\n"));
-    EXPECT_EQ("1\tORCL\tscott\t1\n", ReadUnixFile(Collections() + "/c3.fmt"));
-    EXPECT_EQ(std::string::npos, cdf.find("tiger"));
+    EXPECT_NE(std::string::npos, cdf.find("fdf_file= ony_all.fdf\nfdf_file= ony_io.fdf\n"));
+    EXPECT_EQ("1\tONYX\tscowl\t1\n", ReadUnixFile(Collections() + "/c3.fmt"));
+    EXPECT_EQ(std::string::npos, cdf.find("tapir"));
 }
 
 TEST_F(NodeCollection, StartIsRefusedWhenItCannotRun)
@@ -237,10 +237,10 @@ TEST_F(NodeCollection, StopEndsTheRunningCollection)
 TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
 {
     Completed(RunJob({"asndsc", "/h1", "0", "1"}, Input("c1")));
-    const std::string dest = "full_format= 0\r\nusername= scott\r\npassword= tiger\r\nservice= ORCL\r\n";
+    const std::string dest = "full_format= 0\r\nusername= scowl\r\npassword= tapir\r\nservice= ONYX\r\n";
     EXPECT_EQ(NodeMessage(176, 1), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
     EXPECT_EQ(NodeMessage(176, 2), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
-    EXPECT_EQ("1\tORCL\tscott\t0\n2\tORCL\tscott\t0\n", ReadUnixFile(Collections() + "/c1.fmt"));
+    EXPECT_EQ("1\tONYX\tscowl\t0\n2\tONYX\tscowl\t0\n", ReadUnixFile(Collections() + "/c1.fmt"));
 
     WriteUnixFile(Collections() + "/c2.cdf", "x");
     WriteUnixFile(Collections() + "/c2.run", "9");
@@ -252,7 +252,7 @@ TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
         {"no-results-file", Input("c9", dest)},
         {"still-running", Input("c2", dest)},
         {"no-destination", Input("c1")},
-        {"control-character-in-user", Input("c1", "username= a\tb\r\nservice= ORCL\r\n")},
+        {"control-character-in-user", Input("c1", "username= a\tb\r\nservice= ONYX\r\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -265,7 +265,7 @@ TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
 TEST_F(NodeCollection, DeleteCollectionFilesRemovesWhatItNames)
 {
     Completed(RunJob({"asndsc", "/h1", "0", "1"}, Input("c1")));
-    WriteUnixFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
+    WriteUnixFile(Collections() + "/c1.fmt", "1\tONYX\tscowl\t1\n");
     EXPECT_EQ("Collection files deleted: 2.\r\n",
               Completed(RunJob({"asnddcf", "/h1", "c1", "c1.cdf"})));
     EXPECT_FALSE(FileExists(Collections() + "/c1.cdf"));
@@ -278,20 +278,20 @@ TEST_F(NodeCollection, DeleteCollectionFilesRemovesWhatItNames)
 TEST_F(NodeCollection, DeleteFormattedDataRemovesTheMatchingCopies)
 {
     WriteUnixFile(Collections() + "/c1.fmt",
-                  "1\tORCL\tscott\t1\n2\tORCL\tscott\t0\n3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n");
+                  "1\tONYX\tscowl\t1\n2\tONYX\tscowl\t0\n3\tONYX\tsys\t1\n4\tSALES\tscowl\t1\n");
     EXPECT_EQ("Formatted data deleted: 1.\r\n",
-              Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "tiger", "ORCL", "2"})));
-    EXPECT_EQ("1\tORCL\tscott\t1\n3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n",
+              Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "tapir", "ONYX", "2"})));
+    EXPECT_EQ("1\tONYX\tscowl\t1\n3\tONYX\tsys\t1\n4\tSALES\tscowl\t1\n",
               ReadUnixFile(Collections() + "/c1.fmt"));
     EXPECT_EQ("Formatted data deleted: 1.\r\n",
-              Completed(RunJob({"asnddfd", "/h1", "c1", "SCOTT", "tiger", "orcl"})))
+              Completed(RunJob({"asnddfd", "/h1", "c1", "SCOWL", "tapir", "onyx"})))
         << "user and service compare without regard to case";
-    EXPECT_EQ("3\tORCL\tsys\t1\n4\tSALES\tscott\t1\n", ReadUnixFile(Collections() + "/c1.fmt"));
-    Completed(RunJob({"asnddfd", "/h1", "c1", "sys", "x", "ORCL"}));
-    Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "x", "SALES"}));
+    EXPECT_EQ("3\tONYX\tsys\t1\n4\tSALES\tscowl\t1\n", ReadUnixFile(Collections() + "/c1.fmt"));
+    Completed(RunJob({"asnddfd", "/h1", "c1", "sys", "x", "ONYX"}));
+    Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "x", "SALES"}));
     EXPECT_FALSE(FileExists(Collections() + "/c1.fmt")) << "no copy left, no records file";
     EXPECT_EQ("Formatted data deleted: 0.\r\n",
-              Completed(RunJob({"asnddfd", "/h1", "c1", "scott", "x", "ORCL"})));
+              Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "x", "ONYX"})));
 }
 
 // Values that must never become a path, an option or code.
@@ -320,7 +320,7 @@ protected:
         m_canaries = {std::string(cwd) + "/canary", Root() + "/canary"};
         WriteUnixFile(Collections() + "/c1.cdf", "x");
         WriteUnixFile(Collections() + "/c1.dat", "x");
-        WriteUnixFile(Collections() + "/c1.fmt", "1\tORCL\tscott\t1\n");
+        WriteUnixFile(Collections() + "/c1.fmt", "1\tONYX\tscowl\t1\n");
     }
 
     // The run was refused, left the tree as it was, evaluated nothing and
@@ -363,11 +363,11 @@ TEST_F(NodeRefusal, HostileParametersAreRefusedWithoutEvaluation)
             {"start-event-set", {"asndsc", "/h1", "1", "1"}, Input("c5", "fdf_file= " + v + "\r\n")},
             {"stop-job-id", {"asndcc", "/h1", v}, Input("c1")},
             {"format-collection", {"asndfmt", "/h1"},
-             "col_name= " + v + "\r\ncdf_file= c1.cdf\r\nservice= ORCL\r\nusername= scott\r\n"},
+             "col_name= " + v + "\r\ncdf_file= c1.cdf\r\nservice= ONYX\r\nusername= scowl\r\n"},
             {"delete-files-collection", {"asnddcf", "/h1", v, "c1.cdf"}, ""},
             {"delete-files-results", {"asnddcf", "/h1", "c1", v}, ""},
-            {"delete-formatted-collection", {"asnddfd", "/h1", v, "scott", "x", "ORCL"}, ""},
-            {"delete-formatted-number", {"asnddfd", "/h1", "c1", "scott", "x", "ORCL", v}, ""},
+            {"delete-formatted-collection", {"asnddfd", "/h1", v, "scowl", "x", "ONYX"}, ""},
+            {"delete-formatted-number", {"asnddfd", "/h1", "c1", "scowl", "x", "ONYX", v}, ""},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.id) + " <" + v + ">");

@@ -68,14 +68,14 @@ void NodeTreeTest::SetUp()
     ASSERT_FALSE(Root().empty());
     WriteUnixFile(Root() + "/homes", "# homes of the test node\n/h1\n\n/opt/h2\n");
     const std::string h1 = Root() + "/h1/ovlo";
-    WriteUnixFile(h1 + "/admin/services", "ORCL orcl\r\n# retired: OLD old\nSALES   sales\n");
+    WriteUnixFile(h1 + "/admin/services", "ONYX onyx\r\n# retired: OLD old\nSALES   sales\n");
     WriteUnixFile(h1 + "/admin/version", "8.0.5\n");
     WriteUnixFile(h1 + "/fdf/catalog",
-                  "ora_all.fdf\tORCL\t8.0\t5\t1\tALL\tAll database events\n"
-                  "missing.fdf\tORCL\t8.0\t5\t1\tGONE\tNot installed\n"
-                  "ora_io.fdf\tORCL\t8.0\t5\t1\tIO\t  Input and output  \r\n");
-    WriteUnixFile(h1 + "/fdf/ora_all.fdf", "");
-    WriteUnixFile(h1 + "/fdf/ora_io.fdf", "");
+                  "ony_all.fdf\tONYX\t8.0\t5\t1\tALL\tAll database events\n"
+                  "missing.fdf\tONYX\t8.0\t5\t1\tGONE\tNot installed\n"
+                  "ony_io.fdf\tONYX\t8.0\t5\t1\tIO\t  Input and output  \r\n");
+    WriteUnixFile(h1 + "/fdf/ony_all.fdf", "");
+    WriteUnixFile(h1 + "/fdf/ony_io.fdf", "");
     for (const char* home : {"/h1", "/opt/h2"})
         WriteUnixFile(Root() + home + "/ovlo/scripts/tcl/asndjob.tcl",
                       ReadUnixFile(JobScriptSource()));

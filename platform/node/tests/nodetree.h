@@ -30,8 +30,8 @@ struct JobRun {
 JobRun RunCommand(const NodeJobCommand& command);
 
 // A node "testnode" with two homes:
-//   /h1      services ORCL/orcl and SALES/sales, version 8.0.5, event sets
-//            ora_all.fdf and ora_io.fdf (and a catalogue line whose file is
+//   /h1      services ONYX/onyx and SALES/sales, version 8.0.5, event sets
+//            ony_all.fdf and ony_io.fdf (and a catalogue line whose file is
 //            missing);
 //   /opt/h2  nothing installed but the job script.
 class NodeTreeTest : public ::testing::Test {

@@ -19,11 +19,11 @@ set script [file normalize [file join [file dirname [info script]] .. scripts as
 set nodes {
     alpha {
         /u01/ardune/817 {
-            services {{ORCL orcl} {SALES sales}}
+            services {{ONYX onyx} {SALES sales}}
             version 8.1.7
             catalog {
-                {ora_all.fdf ORCL 8.0 5 1 ALL {All events of the database}}
-                {ora_io.fdf ORCL 8.0 5 1 IO {Input and output of the database}}
+                {ony_all.fdf ONYX 8.0 5 1 ALL {All events of the database}}
+                {ony_io.fdf ONYX 8.0 5 1 IO {Input and output of the database}}
                 {sales_all.fdf SALES 8.0 5 1 ALL {All events of the sales database}}
                 {net_all.fdf NET 2.3 3 1 ALL {All events of the network listener}}
             }

@@ -35,9 +35,9 @@ bool Decipher(const char* key, const std::vector<BYTE>& bytes, LythString& clear
 TEST(QuibCipher, RoundTripsEveryPasswordUnderEveryKeyTextWithinTheBound)
 {
     const std::string longest(QUIB_CIPHER_MAX_CLEAR, 'x');
-    const char* keys[] = {"scott", "", "FMT_USER", "user with blanks", "\xe9t\xe9", "a-user-name-much-longer-than-"
+    const char* keys[] = {"scowl", "", "FMT_USER", "user with blanks", "\xe9t\xe9", "a-user-name-much-longer-than-"
                           "any-password-that-it-keys-and-longer-still"};
-    const char* passwords[] = {"", "tiger", "p@ss w%rd\\ \"quoted\" %s%n", "\xff\x80\x01", longest.c_str()};
+    const char* passwords[] = {"", "tapir", "p@ss w%rd\\ \"quoted\" %s%n", "\xff\x80\x01", longest.c_str()};
     for (const char* key : keys) {
         for (const char* password : passwords) {
             SCOPED_TRACE(std::string("key '") + key + "' password of " + std::to_string(strlen(password)) +
@@ -59,31 +59,31 @@ TEST(QuibCipher, RoundTripsEveryPasswordUnderEveryKeyTextWithinTheBound)
 
 TEST(QuibCipher, SamePasswordEnciphersDifferentlyEachTime)
 {
-    std::vector<BYTE> a = Encipher("scott", "tiger"), b = Encipher("scott", "tiger");
+    std::vector<BYTE> a = Encipher("scowl", "tapir"), b = Encipher("scowl", "tapir");
     EXPECT_NE(a, b);
     LythString clear;
-    EXPECT_TRUE(Decipher("scott", b, clear));
-    EXPECT_EQ("tiger", clear);
+    EXPECT_TRUE(Decipher("scowl", b, clear));
+    EXPECT_EQ("tapir", clear);
 }
 
 TEST(QuibCipher, AnotherKeyTextNeverYieldsTheClearText)
 {
-    std::vector<BYTE> bytes = Encipher("scott", "tiger");
-    const char* wrong[] = {"SCOTT", "scot", "scott ", "", "tiger"};
+    std::vector<BYTE> bytes = Encipher("scowl", "tapir");
+    const char* wrong[] = {"SCOWL", "scot", "scowl ", "", "tapir"};
     for (const char* key : wrong) {
         SCOPED_TRACE(key);
         LythString clear("stale");
         EXPECT_FALSE(Decipher(key, bytes, clear));
         EXPECT_TRUE(clear.IsEmpty());
     }
-    std::vector<BYTE> empty = Encipher("scott", "");
+    std::vector<BYTE> empty = Encipher("scowl", "");
     LythString clear("stale");
     EXPECT_FALSE(Decipher("other", empty, clear)) << "even an empty password is bound to its key";
 }
 
 TEST(QuibCipher, DamagedOrForeignBytesAreRefused)
 {
-    const std::vector<BYTE> good = Encipher("scott", "tiger");
+    const std::vector<BYTE> good = Encipher("scowl", "tapir");
     ASSERT_EQ(QUIB_CIPHER_OVERHEAD + 5u, good.size());
     struct Case { const char* id; std::vector<BYTE> bytes; };
     std::vector<Case> cases;
@@ -101,7 +101,7 @@ TEST(QuibCipher, DamagedOrForeignBytesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         LythString clear("stale");
-        EXPECT_FALSE(Decipher("scott", c.bytes, clear));
+        EXPECT_FALSE(Decipher("scowl", c.bytes, clear));
         EXPECT_TRUE(clear.IsEmpty());
     }
 }
@@ -109,14 +109,14 @@ TEST(QuibCipher, DamagedOrForeignBytesAreRefused)
 TEST(QuibCipher, OneZeroByteIsTheStoredEmptyPassword)
 {
     LythString clear("stale");
-    EXPECT_TRUE(Decipher("scott", {0x00}, clear));
+    EXPECT_TRUE(Decipher("scowl", {0x00}, clear));
     EXPECT_TRUE(clear.IsEmpty());
 }
 
 TEST(QuibCipher, RefusesWhatDoesNotFitAndLeavesTheBufferAlone)
 {
     const std::string tooLong(QUIB_CIPHER_MAX_CLEAR + 1, 'x');
-    QuibCipherHandle h = QuibUtility::InitializeEncryption(nullptr, "scott");
+    QuibCipherHandle h = QuibUtility::InitializeEncryption(nullptr, "scowl");
     std::vector<BYTE> buf(QUIB_CIPHER_BUFFER_BYTES, 0xCC);
     BYTE* p = buf.data();
     DWORD n = 12345;
@@ -125,19 +125,19 @@ TEST(QuibCipher, RefusesWhatDoesNotFitAndLeavesTheBufferAlone)
     EXPECT_EQ(std::vector<BYTE>(QUIB_CIPHER_BUFFER_BYTES, 0xCC), buf);
 
     BYTE* none = nullptr;
-    EXPECT_FALSE(QuibUtility::EncryptString(h, "tiger", &none, &n));
-    EXPECT_FALSE(QuibUtility::EncryptString(h, "tiger", nullptr, &n));
-    EXPECT_FALSE(QuibUtility::EncryptString(h, "tiger", &p, nullptr));
+    EXPECT_FALSE(QuibUtility::EncryptString(h, "tapir", &none, &n));
+    EXPECT_FALSE(QuibUtility::EncryptString(h, "tapir", nullptr, &n));
+    EXPECT_FALSE(QuibUtility::EncryptString(h, "tapir", &p, nullptr));
 }
 
 TEST(QuibCipher, HandleIsAValueThatNamesItsKeyText)
 {
     QuibCipherHandle out;
-    QuibCipherHandle returned = QuibUtility::InitializeEncryption(&out, "scott");
+    QuibCipherHandle returned = QuibUtility::InitializeEncryption(&out, "scowl");
     EXPECT_TRUE(out.valid);
     EXPECT_EQ(0, memcmp(&out, &returned, sizeof out));
-    QuibCipherHandle again = QuibUtility::InitializeEncryption(nullptr, "scott");
-    QuibCipherHandle other = QuibUtility::InitializeEncryption(nullptr, "Scott");
+    QuibCipherHandle again = QuibUtility::InitializeEncryption(nullptr, "scowl");
+    QuibCipherHandle other = QuibUtility::InitializeEncryption(nullptr, "Scowl");
     EXPECT_EQ(0, memcmp(out.key, again.key, sizeof out.key));
     EXPECT_NE(0, memcmp(out.key, other.key, sizeof out.key));
 }

@@ -219,13 +219,13 @@ TEST_P(Dialect, DictionaryViewsReadFromTheirStandIns)
     ASSERT_TRUE(qelsql::admin::InstallDictionary(*s_, &err)) << err.detail;   // present: nothing to do
     db_->Exec("INSERT INTO qel_dict_all_users VALUES ('SYS', 0);"
               "INSERT INTO qel_dict_all_users VALUES ('SYS', 0);"
-              "INSERT INTO qel_dict_all_users VALUES ('SCOTT', 42);"
+              "INSERT INTO qel_dict_all_users VALUES ('SCOWL', 42);"
               "INSERT INTO qel_dict_event_name VALUES ('db file sequential read', 7);"
               "INSERT INTO qel_dict_event_name VALUES ('db file sequential read', 7);"
               "INSERT INTO qel_dict_event_name VALUES ('latch free', 3);");
     Rows users = RunSql(*s_, "SELECT UNIQUE username,  user_id FROM sys.all_users ");
     std::sort(users.begin(), users.end());
-    EXPECT_EQ((Rows{"SCOTT|42", "SYS|0"}), users);
+    EXPECT_EQ((Rows{"SCOWL|42", "SYS|0"}), users);
     Rows events = RunSql(*s_, "SELECT UNIQUE name,  event# FROM v$event_name ");
     std::sort(events.begin(), events.end());
     EXPECT_EQ((Rows{"db file sequential read|7", "latch free|3"}), events);

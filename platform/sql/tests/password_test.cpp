@@ -7,11 +7,11 @@ namespace {
 
 TEST(PasswordHash, MatchesOnlyItsOwnPassword)
 {
-    const std::string stored = qelsql::HashPassword("tiger");
+    const std::string stored = qelsql::HashPassword("tapir");
     ASSERT_FALSE(stored.empty());
-    EXPECT_EQ(std::string::npos, stored.find("tiger"));
-    EXPECT_TRUE(qelsql::VerifyPassword("tiger", stored));
-    for (const char* wrong : {"Tiger", "tiger ", "", "tige"}) {
+    EXPECT_EQ(std::string::npos, stored.find("tapir"));
+    EXPECT_TRUE(qelsql::VerifyPassword("tapir", stored));
+    for (const char* wrong : {"Tapir", "tapir ", "", "tapi"}) {
         SCOPED_TRACE(wrong);
         EXPECT_FALSE(qelsql::VerifyPassword(wrong, stored));
     }
