@@ -21,4 +21,4 @@ fi
 if bash "$here/pg.sh" status; then eval "$(bash "$here/pg.sh" env)"; fi
 bash "$here/wineprefix.sh"
 cd "$QEL_BUILD"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${QEL_JOBS:-$(nproc)}" "$@"
