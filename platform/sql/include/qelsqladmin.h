@@ -21,7 +21,8 @@ bool CreateSqliteDatabase(const std::string& file, Error* err);
 // password.  The file must have been made by CreateSqliteDatabase.
 bool SetSqliteUser(const std::string& file, const std::string& user, const std::string& password, Error* err);
 
-// Creates the dictionary stand-ins (sys.all_users, v$event_name) in the
+// Creates the dictionary stand-ins (sys.all_users, v$event_name, all_catalog,
+// all_tab_columns, v$statname, audit_actions, v$version) in the
 // session's database when they are missing, and commits.  They start
 // empty; whoever sets the database up fills them with INSERTs.
 bool InstallDictionary(Session& session, Error* err);

@@ -16,6 +16,16 @@ const Mapping kMappings[] = {
     {"sys.all_users", "qel_dict_all_users"},
     {"v$event_name", "qel_dict_event_name"},
     {"sys.v$event_name", "qel_dict_event_name"},
+    {"all_catalog", "qel_dict_all_catalog"},
+    {"sys.all_catalog", "qel_dict_all_catalog"},
+    {"all_tab_columns", "qel_dict_all_tab_columns"},
+    {"sys.all_tab_columns", "qel_dict_all_tab_columns"},
+    {"v$statname", "qel_dict_statname"},
+    {"sys.v$statname", "qel_dict_statname"},
+    {"audit_actions", "qel_dict_audit_actions"},
+    {"sys.audit_actions", "qel_dict_audit_actions"},
+    {"v$version", "qel_dict_version"},
+    {"sys.v$version", "qel_dict_version"},
 };
 
 }  // namespace
@@ -34,6 +44,17 @@ const std::vector<DictionaryTable>& DictionaryTables()
     static const std::vector<DictionaryTable> tables = {
         {"qel_dict_all_users", "username VARCHAR(128) NOT NULL, user_id INTEGER NOT NULL"},
         {"qel_dict_event_name", "name VARCHAR(64) NOT NULL, \"event#\" INTEGER NOT NULL"},
+        // The session-monitoring dictionary: which objects a user sees, the
+        // columns of views, the statistics with their class numbers, the
+        // audit actions (an action may have no name) and the version lines.
+        {"qel_dict_all_catalog",
+         "owner VARCHAR(128) NOT NULL, table_name VARCHAR(128) NOT NULL, table_type VARCHAR(11) NOT NULL"},
+        {"qel_dict_all_tab_columns",
+         "owner VARCHAR(128) NOT NULL, table_name VARCHAR(128) NOT NULL, column_name VARCHAR(128) NOT NULL, "
+         "column_id INTEGER NOT NULL"},
+        {"qel_dict_statname", "name VARCHAR(64) NOT NULL, class INTEGER NOT NULL"},
+        {"qel_dict_audit_actions", "action INTEGER NOT NULL, name VARCHAR(128)"},
+        {"qel_dict_version", "banner VARCHAR(80) NOT NULL"},
     };
     return tables;
 }

@@ -2,8 +2,13 @@
 // take their place on our back ends.
 //
 // A traced database answers who its users are (sys.all_users: username,
-// user_id) and which wait events it knows (v$event_name: name, event#).  On
-// both back ends these are ordinary tables under our own names, made by
+// user_id) and which wait events it knows (v$event_name: name, event#); a
+// monitored one which objects a user sees (all_catalog: owner, table_name,
+// table_type), the columns of its views (all_tab_columns: owner, table_name,
+// column_name, column_id), its statistics (v$statname: name, class), its
+// audit actions (audit_actions: action, name) and its version (v$version:
+// banner).  On both back ends these are ordinary tables under our own
+// names, made by
 // qelsql::admin::InstallDictionary and filled by whoever sets the database
 // up (the demo, the tests).  The translator maps the system's names to them.
 #ifndef QELSQL_DICTIONARY_H
