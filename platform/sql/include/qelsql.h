@@ -44,6 +44,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,24 @@ public:
 protected:
     std::string m_user;
 };
+
+// Stored routines on SQLite.  A block "BEGIN name(12, 'text'); END;" calls
+// a routine the server keeps; PostgreSQL runs the function that the
+// routine's script made, SQLite (which keeps none) the routine that the
+// calling module registered here under that name (compared without regard
+// to case).  The routine runs its statements on the session that ran the
+// block, inside that session's transaction; it commits nothing.  It answers
+// false with err set to fail the block.  Registration is process-wide and
+// serves every SQLite session; a later registration of a name replaces it.
+struct RoutineArg {
+    bool isText = false;
+    double number = 0;
+    std::string text;     // the literal's content ('' read as one quote)
+};
+using Routine = std::function<bool(Session& session, const std::vector<RoutineArg>& args, Error* err)>;
+void RegisterSqliteRoutine(const std::string& name, Routine routine);
+// The routine registered under name, or an empty one.
+Routine FindSqliteRoutine(const std::string& name);
 
 // True when text is a plain identifier that may stand in SQL as a table or
 // column name: a letter, then letters, digits, '_', '$' or '#', at most 63

@@ -28,7 +28,45 @@ const Mapping kMappings[] = {
     {"sys.v$version", "qel_dict_version"},
 };
 
+struct View {
+    const char* name;
+    const char* sqlite;
+    const char* postgres;
+};
+
+// SQLite's own tables (sqlite_*) are not the user's.
+const View kViews[] = {
+    {"user_tables",
+     "(SELECT upper(name) AS table_name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%')",
+     "(SELECT upper(c.relname::text) AS table_name FROM pg_catalog.pg_class c "
+     "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p'))"},
+    {"user_indexes",
+     "(SELECT upper(name) AS index_name, upper(tbl_name) AS table_name FROM sqlite_schema "
+     "WHERE type = 'index')",
+     "(SELECT upper(i.relname::text) AS index_name, upper(r.relname::text) AS table_name "
+     "FROM pg_catalog.pg_index x JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid "
+     "JOIN pg_catalog.pg_class r ON r.oid = x.indrelid WHERE r.relnamespace = current_schema()::regnamespace)"},
+    {"user_ind_columns",
+     "(SELECT upper(s.name) AS index_name, upper(s.tbl_name) AS table_name, upper(c.name) AS column_name, "
+     "c.seqno + 1 AS column_position FROM sqlite_schema s JOIN pragma_index_info(s.name) c "
+     "WHERE s.type = 'index')",
+     "(SELECT upper(i.relname::text) AS index_name, upper(r.relname::text) AS table_name, "
+     "upper(a.attname::text) AS column_name, k.n AS column_position "
+     "FROM pg_catalog.pg_index x JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid "
+     "JOIN pg_catalog.pg_class r ON r.oid = x.indrelid "
+     "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, n) "
+     "JOIN pg_catalog.pg_attribute a ON a.attrelid = r.oid AND a.attnum = k.attnum "
+     "WHERE r.relnamespace = current_schema()::regnamespace)"},
+};
+
 }  // namespace
+
+const char* CatalogueView(const std::string& name, Backend backend)
+{
+    for (const View& v : kViews)
+        if (name == v.name) return backend == Backend::Postgres ? v.postgres : v.sqlite;
+    return nullptr;
+}
 
 const char* DictionaryStandIn(const std::string& name)
 {

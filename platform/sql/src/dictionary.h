@@ -31,6 +31,15 @@ struct DictionaryTable {
 };
 const std::vector<DictionaryTable>& DictionaryTables();
 
+// The catalogue views of the logged-on user's own objects (user_tables:
+// table_name; user_indexes: index_name, table_name; user_ind_columns:
+// index_name, table_name, column_name, column_position from 1) as a
+// parenthesised query over the back end's own catalogue: SQLite's schema
+// table and pragma_index_info, PostgreSQL's pg_catalog of the current
+// schema.  Names read in upper case, as the server's dictionary holds
+// unquoted names.  Null when name (lower case) is not one of them.
+const char* CatalogueView(const std::string& name, Backend backend);
+
 }  // namespace qelsql
 
 #endif

@@ -5,6 +5,7 @@
 #include "dictionary.h"
 #include "lexer.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -464,6 +465,280 @@ bool OuterJoins(Tokens& t, Backend backend, Catalog* catalog, Error* err)
     return true;
 }
 
+// ---- the data viewer's dialect --------------------------------------------
+
+// Index of the ')' that closes the '(' at open, or t.size().
+size_t Closing(const Tokens& t, size_t open)
+{
+    int depth = 0;
+    for (size_t k = open; k < t.size(); ++k) {
+        if (t[k].IsPunct("(")) ++depth;
+        else if (t[k].IsPunct(")") && --depth == 0) return k;
+    }
+    return t.size();
+}
+
+// The commas that separate the arguments of the call whose '(' is at open.
+std::vector<size_t> ArgumentCommas(const Tokens& t, size_t open, size_t close)
+{
+    std::vector<size_t> commas;
+    int depth = 0;
+    for (size_t k = open + 1; k < close; ++k) {
+        if (t[k].IsPunct("(")) ++depth;
+        else if (t[k].IsPunct(")")) --depth;
+        else if (depth == 0 && t[k].IsPunct(",")) commas.push_back(k);
+    }
+    return commas;
+}
+
+// The '(' of a call of function word at i, or npos when i is no call.
+size_t CallOpen(const Tokens& t, size_t i, const char* word)
+{
+    if (!t[i].IsWord(word)) return std::string::npos;
+    size_t before = PrevSig(t, i);
+    if (before != std::string::npos && t[before].IsPunct(".")) return std::string::npos;
+    size_t open = NextSig(t, i);
+    return open < t.size() && t[open].IsPunct("(") ? open : std::string::npos;
+}
+
+// ---- rule: SELECT ... INTO :a, :b FROM -------------------------------------
+void IntoList(Tokens& t)
+{
+    size_t first = NextSig(t, static_cast<size_t>(-1));
+    if (first >= t.size() || !t[first].IsWord("SELECT")) return;
+    const std::vector<int> depth = Depths(t);
+    for (size_t i = first + 1; i < t.size(); ++i) {
+        if (depth[i] != 0) continue;
+        if (t[i].IsWord("FROM")) return;
+        if (!t[i].IsWord("INTO")) continue;
+        // INTO, then named markers separated by commas, up to FROM.
+        size_t k = NextSig(t, i);
+        while (k < t.size() && t[k].kind == Tok::NamedBind) {
+            size_t next = NextSig(t, k);
+            if (next < t.size() && t[next].IsPunct(",")) k = NextSig(t, next);
+            else { k = next; break; }
+        }
+        if (k >= t.size() || !t[k].IsWord("FROM")) return;   // refused as named binds
+        t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(k));
+        t.insert(t.begin() + static_cast<long>(i), Space());
+        return;
+    }
+}
+
+// ---- rule: BEGIN name(literals); END; --------------------------------------
+bool Block(Tokens& t, Translation* out, Error* err)
+{
+    size_t begin = NextSig(t, static_cast<size_t>(-1));
+    if (begin >= t.size() || !t[begin].IsWord("BEGIN")) return true;
+    const std::string form = "a block holds one call of a stored routine with literal arguments: "
+                             "BEGIN name(...); END;";
+    size_t name = NextSig(t, begin);
+    if (name >= t.size() || t[name].kind != Tok::Word) return FailWith(err, kInvalidSql, form);
+    size_t open = NextSig(t, name);
+    if (open >= t.size()) return FailWith(err, kInvalidSql, form);
+    // A routine without arguments may stand without parentheses.
+    size_t close = t[open].IsPunct("(") ? Closing(t, open) : name;
+    if (close >= t.size()) return FailWith(err, kInvalidSql, form);
+    size_t semi = NextSig(t, close);
+    size_t end = semi < t.size() && t[semi].IsPunct(";") ? NextSig(t, semi) : t.size();
+    if (end >= t.size() || !t[end].IsWord("END")) return FailWith(err, kInvalidSql, form);
+    for (size_t k = NextSig(t, end); k < t.size(); k = NextSig(t, k))
+        if (!t[k].IsPunct(";")) return FailWith(err, kInvalidSql, form);
+    const std::string routine = Lower(t[name].text);
+    if (!IsIdentifier(routine)) return FailWith(err, kInvalidIdentifier, "not a routine name: " + t[name].text);
+
+    // The arguments: numbers and text literals, a sign allowed before a number.
+    std::vector<RoutineArg> args;
+    bool expectArg = true, negative = false;
+    for (size_t k = close == name ? close : NextSig(t, open); k < close; k = NextSig(t, k)) {
+        const Token& a = t[k];
+        if (expectArg && a.IsPunct("-") && !negative) { negative = true; continue; }
+        if (expectArg && a.kind == Tok::Number) {
+            RoutineArg arg;
+            arg.number = std::strtod(a.text.c_str(), nullptr) * (negative ? -1 : 1);
+            args.push_back(arg);
+        } else if (expectArg && a.kind == Tok::String && !negative) {
+            RoutineArg arg;
+            arg.isText = true;
+            for (size_t c = 1; c + 1 < a.text.size(); ++c) {
+                arg.text += a.text[c];
+                if (a.text[c] == '\'') ++c;
+            }
+            args.push_back(arg);
+        } else if (!expectArg && a.IsPunct(",")) {
+            expectArg = true;
+            continue;
+        } else {
+            return FailWith(err, kInvalidSql, form + " (" + a.text + ")");
+        }
+        expectArg = false;
+        negative = false;
+    }
+    if (expectArg && !args.empty()) return FailWith(err, kInvalidSql, form);
+    out->routine = routine;
+    out->routineArgs = args;
+    // PostgreSQL calls the function the routine script made; SQLite's
+    // session runs the registered routine and never prepares this text.
+    Tokens call{Word("SELECT"), Space()};
+    call.insert(call.end(), t.begin() + static_cast<long>(name), t.begin() + static_cast<long>(close) + 1);
+    if (close == name) call.push_back(Token{Tok::Punct, "()", 0});
+    t.swap(call);
+    return true;
+}
+
+// ---- rule: the catalogue views of the user's own objects --------------------
+void CatalogueViews(Tokens& t, Backend backend)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Tok::Word) continue;
+        size_t before = PrevSig(t, i);
+        if (before != std::string::npos && t[before].IsPunct(".")) continue;
+        const char* view = CatalogueView(Lower(t[i].text), backend);
+        if (!view) continue;
+        // The query keeps the view's name as its alias unless it has one.
+        size_t next = NextSig(t, i);
+        const bool aliased = next < t.size() && (t[next].kind == Tok::Word || t[next].kind == Tok::Quoted) &&
+                             !t[next].IsWord("WHERE") && !EndsClause(t[next]) &&
+                             !IsOneOf(t[next], {"JOIN", "LEFT", "RIGHT", "INNER", "CROSS", "FULL", "ON"});
+        const std::string alias = Lower(t[i].text);
+        t[i] = Token{Tok::Punct, aliased ? std::string(view) : std::string(view) + " " + alias, 0};
+    }
+}
+
+// ---- rule: ROWNUM ----------------------------------------------------------
+bool Rownum(Tokens& t, Error* err)
+{
+    size_t r = 0;
+    while (r < t.size() && !t[r].IsWord("ROWNUM")) ++r;
+    if (r == t.size()) return true;
+    const std::string form = "ROWNUM stands only as AND ROWNUM = 1, < n or <= n ending the WHERE of a query";
+    const std::vector<int> depth = Depths(t);
+    size_t op = NextSig(t, r);
+    size_t num = op < t.size() ? NextSig(t, op) : t.size();
+    if (depth[r] != 0 || num >= t.size() || t[num].kind != Tok::Number ||
+        t[num].text.find_first_not_of("0123456789") != std::string::npos)
+        return FailWith(err, kInvalidSql, form);
+    for (size_t k = NextSig(t, num); k < t.size(); k = NextSig(t, k))
+        if (!t[k].IsPunct(";")) return FailWith(err, kInvalidSql, form);
+    const long n = std::atol(t[num].text.c_str());
+    long limit = 0;
+    if (t[op].IsPunct("=") && n == 1) limit = 1;
+    else if (t[op].IsPunct("<")) limit = n > 0 ? n - 1 : 0;
+    else if (t[op].IsPunct("<=")) limit = n;
+    else return FailWith(err, kInvalidSql, form);
+    size_t cut = PrevSig(t, r);
+    if (cut == std::string::npos || !(t[cut].IsWord("AND") || t[cut].IsWord("WHERE")))
+        return FailWith(err, kInvalidSql, form);
+    // The query: SELECT [DISTINCT] list FROM rest, all at the outer level.
+    size_t select = NextSig(t, static_cast<size_t>(-1));
+    if (select >= t.size() || !t[select].IsWord("SELECT")) return FailWith(err, kInvalidSql, form);
+    size_t listStart = NextSig(t, select);
+    const bool distinct = listStart < t.size() && t[listStart].IsWord("DISTINCT");
+    if (distinct) listStart = NextSig(t, listStart);
+    size_t from = listStart;
+    while (from < cut && !(depth[from] == 0 && t[from].IsWord("FROM"))) ++from;
+    for (size_t k = from; k < cut; ++k)
+        if (depth[k] == 0 && EndsClause(t[k])) return FailWith(err, kInvalidSql, form);
+    if (from >= cut) return FailWith(err, kInvalidSql, form);
+    Tokens list(t.begin() + static_cast<long>(listStart), t.begin() + static_cast<long>(from));
+    Tokens rest(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(cut));
+    while (!rest.empty() && Insignificant(rest.back())) rest.pop_back();
+    const std::string limitText = " LIMIT " + std::to_string(limit);
+
+    // COUNT(*) alone counts the limited rows; other aggregates are not this dialect's.
+    std::string sigList;
+    bool aggregate = false;
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (Insignificant(list[k])) continue;
+        sigList += Lower(list[k].text);
+        size_t next = NextSig(list, k);
+        if (IsOneOf(list[k], {"COUNT", "SUM", "MIN", "MAX", "AVG"}) && next < list.size() && list[next].IsPunct("("))
+            aggregate = true;
+    }
+    Tokens outTokens;
+    if (aggregate) {
+        if (sigList != "count(*)" || distinct)
+            return FailWith(err, kInvalidSql, "ROWNUM beside an aggregate other than COUNT(*)");
+        outTokens = Lex("SELECT ");
+        outTokens.insert(outTokens.end(), list.begin(), list.end());
+        Tokens inner = Lex("FROM (SELECT 1 ");
+        outTokens.insert(outTokens.end(), inner.begin(), inner.end());
+        outTokens.insert(outTokens.end(), rest.begin(), rest.end());
+        outTokens.push_back(Token{Tok::Punct, limitText + ") qel_rownum", 0});
+    } else if (distinct) {
+        // The first rows are taken before DISTINCT removes duplicates.
+        outTokens = Lex("SELECT DISTINCT * FROM (SELECT ");
+        outTokens.insert(outTokens.end(), list.begin(), list.end());
+        outTokens.insert(outTokens.end(), rest.begin(), rest.end());
+        outTokens.push_back(Token{Tok::Punct, limitText + ") qel_rownum", 0});
+    } else {
+        outTokens.assign(t.begin(), t.begin() + static_cast<long>(listStart));
+        outTokens.insert(outTokens.end(), list.begin(), list.end());
+        outTokens.insert(outTokens.end(), rest.begin(), rest.end());
+        outTokens.push_back(Token{Tok::Punct, limitText, 0});
+    }
+    t.swap(outTokens);
+    return true;
+}
+
+// ---- rule: NVL -------------------------------------------------------------
+void Nvl(Tokens& t)
+{
+    for (size_t i = 0; i < t.size(); ++i)
+        if (CallOpen(t, i, "NVL") != std::string::npos) t[i].text = "COALESCE";
+}
+
+// ---- rule: TO_CHAR and TO_DATE ---------------------------------------------
+bool Dates(Tokens& t, Backend backend, Error* err)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        size_t open = CallOpen(t, i, "TO_CHAR");
+        const bool toChar = open != std::string::npos;
+        if (!toChar) open = CallOpen(t, i, "TO_DATE");
+        if (open == std::string::npos) continue;
+        const std::string name = toChar ? "TO_CHAR" : "TO_DATE";
+        size_t close = Closing(t, open);
+        std::vector<size_t> commas = ArgumentCommas(t, open, close);
+        if (close >= t.size() || commas.empty() || commas.size() > (toChar ? 2u : 1u))
+            return FailWith(err, kInvalidSql, name + " takes a date, a format" + (toChar ? " and a language" : ""));
+        size_t format = NextSig(t, commas[0]);
+        if (t[format].kind != Tok::String) return FailWith(err, kInvalidSql, name + "'s format is a literal");
+        if (backend != Backend::Postgres) continue;   // registered functions of the session
+        if (toChar) {
+            if (commas.size() == 2)
+                t.erase(t.begin() + static_cast<long>(commas[1]), t.begin() + static_cast<long>(close));
+            t[i].text = "to_char";
+        } else {
+            t.insert(t.begin() + static_cast<long>(close) + 1, Word(" AS timestamp)"));
+            t[i] = Word("CAST(to_timestamp");
+        }
+    }
+    return true;
+}
+
+// ---- rule: elapsed ---------------------------------------------------------
+bool Elapsed(Tokens& t, Translation* out, Error* err)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        size_t open = CallOpen(t, i, "ELAPSED");
+        if (open == std::string::npos) continue;
+        size_t close = Closing(t, open);
+        std::vector<size_t> commas = ArgumentCommas(t, open, close);
+        if (close >= t.size() || commas.size() != 5)
+            return FailWith(err, kInvalidSql, "elapsed takes the collection's name and number, then the start "
+                                              "time and its nano part, then the end time and its nano part");
+        Tokens granularity = Lex(", (SELECT MS_GRANULARITY FROM QEL_COLLECTION WHERE COLLECTION_ID = ");
+        granularity.insert(granularity.end(), t.begin() + static_cast<long>(commas[0]) + 1,
+                           t.begin() + static_cast<long>(commas[1]));
+        granularity.push_back(Token{Tok::Punct, ")", 0});
+        t.insert(t.begin() + static_cast<long>(close), granularity.begin(), granularity.end());
+        t[i].text = "elapsed";
+        out->usesElapsed = true;
+        i = close + granularity.size();
+    }
+    return true;
+}
+
 // ---- rule: binds ----------------------------------------------------------
 bool Binds(Tokens& t, Backend backend, Translation* out, Error* err)
 {
@@ -511,13 +786,21 @@ bool Translate(const std::string& text, Backend backend, Catalog* catalog, Trans
     *out = Translation();
     Tokens t = Lex(text);
     out->kind = KindOf(t);
+    IntoList(t);
     if (!RefuseNamedBinds(t, err)) return false;
+    if (!Block(t, out, err)) return false;
+    if (!out->routine.empty()) out->kind = StatementKind::Change;
     SelectUnique(t);
     FromDual(t);
     Dictionary(t);
+    CatalogueViews(t, backend);
     if (!Sequences(t, backend, out, err)) return false;
     QuoteSpecialNames(t);
     if (!OuterJoins(t, backend, catalog, err)) return false;
+    if (!Rownum(t, err)) return false;
+    Nvl(t);
+    if (!Dates(t, backend, err)) return false;
+    if (!Elapsed(t, out, err)) return false;
     if (!Binds(t, backend, out, err)) return false;
     out->sql = Join(t);
     return true;

@@ -19,8 +19,28 @@
 //   binds          `:n` becomes ?n (SQLite) or $n (PostgreSQL); the n-th bind
 //                  is `:n` wherever and however often it stands in the text
 //
-// Further rules (ROWNUM, NVL, DECODE, more dictionary views, blocks) are new
-// entries in that list.  No rule ever puts a value into the text: binds stay
+// The data viewer's dialect adds, in this order among them:
+//
+//   INTO list      SELECT ... INTO :a, :b FROM is a plain query: the INTO
+//                  names are its columns (dropped), not binds
+//   block          BEGIN name(literals); END; calls a stored routine: SQLite
+//                  the routine registered with RegisterSqliteRoutine (run by
+//                  the session, see routine below), PostgreSQL SELECT name(...)
+//                  of the function the routine script made
+//   catalogue      USER_TABLES, USER_INDEXES, USER_IND_COLUMNS become queries
+//                  over the back end's catalogue (dictionary.h)
+//   ROWNUM         AND ROWNUM = 1 / < n / <= n ending the WHERE of the query
+//                  takes the first rows before DISTINCT or COUNT(*): LIMIT, or
+//                  DISTINCT / COUNT(*) over a limited subquery
+//   NVL            becomes COALESCE
+//   TO_CHAR        SQLite's registered to_char; PostgreSQL's own, a third
+//                  argument (the month language) dropped
+//   TO_DATE        SQLite's registered to_date; PostgreSQL to_timestamp cast to
+//                  timestamp (to_date drops the time)
+//   elapsed        gets a seventh argument, the collection's MS_GRANULARITY as
+//                  an uncorrelated subquery, so it is read once per statement
+//
+// Anything else of that dialect fails here, named.  No rule ever puts a value into the text: binds stay
 // binds, and names are only copied from the statement itself.
 //
 // TranslateCached keeps each successful translation for the lifetime of the
@@ -61,6 +81,12 @@ struct Translation {
     StatementKind kind = StatementKind::Other;
     std::vector<bool> bindUsed;         // [n-1]: the text holds :n
     std::vector<SequenceUse> sequences;
+    // A block that calls a stored routine: its name (lower case) and its
+    // literal arguments; on SQLite the session runs the registered routine
+    // instead of sql.
+    std::string routine;
+    std::vector<RoutineArg> routineArgs;
+    bool usesElapsed = false;           // PostgreSQL: the session makes sure elapsed exists
 };
 
 // Translates text for backend.  catalog may be null when the text has no

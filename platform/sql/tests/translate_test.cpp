@@ -159,7 +159,8 @@ TEST(Translate, RefusesWhatItCannotTranslateFaithfully)
         {"column-of-no-table", "SELECT a FROM t1, t2 WHERE a = nosuch (+)", qelsql::kInvalidIdentifier},
         {"column-of-two-tables", "SELECT a FROM t1, t2 WHERE a = k (+)", qelsql::kColumnAmbiguous},
         {"missing-table", "SELECT a FROM t1, nosuch WHERE a = b (+)", qelsql::kTableMissing},
-        {"named-bind", "SELECT COUNT(*) INTO :total FROM t", qelsql::kBadBindPosition},
+        {"named-bind", "SELECT COUNT(*) FROM t WHERE a = :total", qelsql::kBadBindPosition},
+        {"named-bind-in-an-into-of-no-query", "INSERT INTO :total VALUES (1)", qelsql::kBadBindPosition},
         {"bind-zero", "SELECT a FROM t WHERE b = :0", qelsql::kBadBindPosition},
     };
     for (const auto& c : cases) {
@@ -185,7 +186,7 @@ TEST(Translate, StatementKindDecidesWhetherATransactionBegins)
         {"insert into t values (1)", StatementKind::Change},
         {" DELETE FROM t", StatementKind::Change},
         {"CREATE TABLE t (a INTEGER)", StatementKind::Change},
-        {"BEGIN p; END;", StatementKind::Other},
+        {"BEGIN p; END;", StatementKind::Change},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

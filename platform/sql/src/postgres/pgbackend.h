@@ -74,12 +74,14 @@ private:
     explicit PgSession(PGconn* conn, std::string database) : m_conn(conn), m_database(std::move(database)) {}
     bool Simple(const char* sql, Error* err);
     bool PrepareOnServer(const std::string& sql, int params, PgPrepared* p, Error* err);
+    bool EnsureElapsed(Error* err);
 
     PGconn* m_conn;
     std::string m_database;           // host/port/dbname: the translation cache key
     std::map<std::string, std::shared_ptr<PgPrepared>> m_prepared;
     bool m_savepoint = false;         // the statement savepoint exists in this transaction
     int m_counter = 0;                // names of prepared statements
+    bool m_elapsedReady = false;      // the function elapsed exists in the database
 };
 
 // Answers result when it carries no error, else clears it and sets err.

@@ -116,10 +116,45 @@ bool PgSession::PrepareOnServer(const std::string& sql, int params, PgPrepared* 
     return true;
 }
 
+// The formatted data's elapsed (translate.h): seconds from start to end plus
+// the nano parts' difference in parts of the granularity, NULL when the
+// granularity is 0 or unknown.
+bool PgSession::EnsureElapsed(Error* err)
+{
+    static const char kSignature[] = "elapsed(text,numeric,timestamp,numeric,timestamp,numeric,numeric)";
+    const char* values[] = {kSignature};
+    PGresult* r = Guarded(
+        [&] {
+            return PQexecParams(m_conn, "SELECT to_regprocedure($1) IS NOT NULL", 1, nullptr, values, nullptr,
+                                nullptr, 0);
+        },
+        err);
+    if (!r) return false;
+    const bool exists = PQgetvalue(r, 0, 0)[0] == 't';
+    PQclear(r);
+    if (!exists) {
+        r = Guarded(
+            [&] {
+                return PQexec(m_conn,
+                              "CREATE OR REPLACE FUNCTION elapsed(collection text, collection_id numeric, "
+                              "start_time timestamp, start_nano numeric, end_time timestamp, end_nano numeric, "
+                              "granularity numeric) RETURNS double precision LANGUAGE sql IMMUTABLE AS "
+                              "'SELECT EXTRACT(EPOCH FROM (end_time - start_time))::double precision + "
+                              "((end_nano - start_nano) / NULLIF(granularity, 0))::double precision'");
+            },
+            err);
+        if (!r) return false;
+        PQclear(r);
+    }
+    m_elapsedReady = true;
+    return true;
+}
+
 std::unique_ptr<Statement> PgSession::Prepare(const std::string& sql, Error* err)
 {
     std::shared_ptr<const Translation> t = TranslateCached(m_database, sql, Backend::Postgres, this, err);
     if (!t) return nullptr;
+    if (t->usesElapsed && !m_elapsedReady && !EnsureElapsed(err)) return nullptr;
     auto found = m_prepared.find(t->sql);
     if (found == m_prepared.end()) {
         const int params = static_cast<int>(t->bindUsed.size());

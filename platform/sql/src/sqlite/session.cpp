@@ -52,6 +52,7 @@ std::unique_ptr<Session> SqliteSession::Logon(const ServiceEntry& entry, const L
     sqlite3* db = OpenSqliteFile(entry.file, 0, err);
     if (!db) return nullptr;
     std::unique_ptr<SqliteSession> s(new SqliteSession(db, entry.file));
+    if (!RegisterSqliteFunctions(db, err)) return nullptr;
 
     Stmt q;
     int rc = sqlite3_prepare_v2(db, "SELECT password_hash FROM qel_sql_users WHERE username = ?1 COLLATE NOCASE",
@@ -101,6 +102,13 @@ std::unique_ptr<Statement> SqliteSession::Prepare(const std::string& sql, Error*
 {
     std::shared_ptr<const Translation> t = TranslateCached(m_file, sql, Backend::Sqlite, this, err);
     if (!t) return nullptr;
+    if (!t->routine.empty()) {
+        if (!FindSqliteRoutine(t->routine)) {
+            err->Set(kInvalidIdentifier, "no stored routine " + t->routine);
+            return nullptr;
+        }
+        return std::unique_ptr<Statement>(new SqliteRoutineStatement(this, t));
+    }
     sqlite3_stmt* stmt = nullptr;
     auto cached = m_cache.find(t->sql);
     if (cached != m_cache.end()) {

@@ -33,6 +33,9 @@ int MapSqliteError(sqlite3* db, int rc, std::string* detail);
 // SQLITE_OPEN_CREATE in flags makes a missing file.
 sqlite3* OpenSqliteFile(const std::string& file, int flags, Error* err);
 
+// Registers to_char, to_date and elapsed on db (functions.cpp).
+bool RegisterSqliteFunctions(sqlite3* db, Error* err);
+
 class SqliteStatement;
 
 // One logged-on SQLite session.  Invariants:

@@ -44,6 +44,34 @@ private:
     int64_t m_rows = 0;
 };
 
+// A block that calls a stored routine: Execute runs the routine registered
+// under its name on the session, inside the session's transaction.
+class SqliteRoutineStatement : public Statement {
+public:
+    SqliteRoutineStatement(SqliteSession* session, std::shared_ptr<const Translation> t);
+
+    bool BindNull(int n, Error* err) override { return NoBinds(n, err); }
+    bool BindInt(int n, int64_t, Error* err) override { return NoBinds(n, err); }
+    bool BindDouble(int n, double, Error* err) override { return NoBinds(n, err); }
+    bool BindText(int n, const std::string&, Error* err) override { return NoBinds(n, err); }
+    bool BindRaw(int n, const void*, size_t, Error* err) override { return NoBinds(n, err); }
+    void ClearBinds() override {}
+    bool Execute(Error* err) override;
+    int Fetch(Error* err) override;
+    int64_t RowsAffected() const override { return 0; }
+    bool IsNull(int) const override { return true; }
+    bool GetNumber(int, double* v, Error*) const override { *v = 0; return true; }
+    std::string GetText(int) const override { return std::string(); }
+    bool GetRaw(int, std::string* bytes, Error*) const override { bytes->clear(); return true; }
+
+private:
+    static bool NoBinds(int n, Error* err);
+    bool Check(int rc, Error* err);
+
+    SqliteSession* m_session;
+    std::shared_ptr<const Translation> m_t;
+};
+
 }  // namespace qelsql
 
 #endif

@@ -238,4 +238,46 @@ bool SqliteStatement::GetRaw(int col, std::string* bytes, Error* err) const
     }
 }
 
+SqliteRoutineStatement::SqliteRoutineStatement(SqliteSession* session, std::shared_ptr<const Translation> t)
+    : m_session(session), m_t(std::move(t))
+{
+}
+
+bool SqliteRoutineStatement::Check(int rc, Error* err)
+{
+    if (rc == SQLITE_OK) return true;
+    std::string detail;
+    err->Set(MapSqliteError(m_session->Db(), rc, &detail), detail);
+    return false;
+}
+
+bool SqliteRoutineStatement::NoBinds(int n, Error* err)
+{
+    err->Set(kBadBindPosition, "the statement has no :" + std::to_string(n));
+    return false;
+}
+
+bool SqliteRoutineStatement::Execute(Error* err)
+{
+    Routine routine = FindSqliteRoutine(m_t->routine);
+    if (!routine) {
+        err->Set(kInvalidIdentifier, "no stored routine " + m_t->routine);
+        return false;
+    }
+    if (!m_session->BeginIfNeeded(err)) return false;
+    // A failing routine undoes only its own changes, as a statement does.
+    sqlite3* db = m_session->Db();
+    if (!Check(sqlite3_exec(db, "SAVEPOINT qel_routine", nullptr, nullptr, nullptr), err)) return false;
+    const bool ok = routine(*m_session, m_t->routineArgs, err);
+    if (!ok) sqlite3_exec(db, "ROLLBACK TO qel_routine", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE qel_routine", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+int SqliteRoutineStatement::Fetch(Error* err)
+{
+    err->Set(kFetchOutOfSequence, "a block has no rows");
+    return -1;
+}
+
 }  // namespace qelsql

@@ -1,0 +1,214 @@
+// The data viewer's statements on both back ends: ROWNUM before DISTINCT and
+// COUNT, NVL, TO_CHAR and TO_DATE with afternoon times, SELECT ... INTO, a
+// block calling a stored routine, the catalogue views of the user's own
+// tables and indexes, and elapsed.  Each case runs the viewer's own text and
+// compares the rows, which are the same on both back ends.
+#include "testdb.h"
+
+#include <algorithm>
+
+namespace {
+
+using qeltest::RunSql;
+using qeltest::Value;
+using qelsql::Backend;
+using qelsql::Error;
+using Rows = std::vector<std::string>;
+
+class ViewerDialect : public qeltest::BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (!db_) return;
+        const std::string date = GetParam() == Backend::Sqlite ? "TEXT" : "TIMESTAMP(0)";
+        db_->Exec("CREATE TABLE QEL_COLLECTION (COLLECTION_ID INTEGER, COLLECTION_NAME VARCHAR(40), START_TIME " +
+                  date + ", END_TIME " + date + ", SCHEDULED_BY VARCHAR(30), MS_GRANULARITY INTEGER);"
+                  "INSERT INTO QEL_COLLECTION VALUES (12, 'night''s run', '2026-03-04 14:30:05', "
+                  "'2026-03-04 23:59:58', 'ops', 1000);"
+                  "CREATE TABLE EXEC_EVENTS (COLLECTION_NUMBER INTEGER, SQL_TEXT_HASH INTEGER, TIMESTAMP " +
+                  date + ", TIMESTAMP_START " + date + ", TIMESTAMP_NANO_START INTEGER, TIMESTAMP_END " + date +
+                  ", TIMESTAMP_NANO_END INTEGER, SORT_ROWS_START INTEGER, SORT_ROWS_END INTEGER, "
+                  "REDO_SIZE_START INTEGER, REDO_SIZE_END INTEGER, LIB_CACHE_ADDR_END INTEGER);"
+                  "INSERT INTO EXEC_EVENTS VALUES (12, 701, '2026-03-04 14:30:05', '2026-03-04 14:00:00', 250, "
+                  "'2026-03-04 14:00:02', 750, 10, 25, NULL, NULL, 5);"
+                  "INSERT INTO EXEC_EVENTS VALUES (12, 702, '2026-03-04 00:15:00', '2026-03-04 00:00:00', 0, "
+                  "'2026-03-04 00:01:00', 0, 1, 2, 100, 160, 6);"
+                  "INSERT INTO EXEC_EVENTS VALUES (12, 703, '2026-03-04 12:00:00', NULL, 0, NULL, 0, 0, 0, 0, 0, 7);"
+                  "CREATE TABLE FETCH_EVENTS (COLLECTION_NUMBER INTEGER, SQL_TEXT_HASH INTEGER, ROW_COUNT INTEGER);"
+                  "INSERT INTO FETCH_EVENTS VALUES (12, 701, 5);"
+                  "INSERT INTO FETCH_EVENTS VALUES (12, 701, 5);"
+                  "INSERT INTO FETCH_EVENTS VALUES (12, 701, 7);"
+                  "INSERT INTO FETCH_EVENTS VALUES (12, 701, 9);"
+                  "INSERT INTO FETCH_EVENTS VALUES (12, 701, 11);"
+                  "CREATE TABLE QEL_PREPROC_COLLECTIONS (HEADER_ID INTEGER, VENDOR INTEGER, FACILITY_NUMBER INTEGER, "
+                  "FACILITY_VERSION INTEGER, PP_DESC VARCHAR(40), COLLECTION_ID INTEGER, COLLECTION_NAME "
+                  "VARCHAR(40), PP_FORMAT_DATE " + date + ")");
+        s_ = db_->Logon();
+        ASSERT_TRUE(s_);
+    }
+
+    std::unique_ptr<qelsql::Session> s_;
+};
+
+struct Case {
+    const char* id;
+    const char* sql;
+    std::vector<Value> binds;
+    Rows rows;
+    bool sorted;   // rows compared in sorted order (no ORDER BY in the text)
+};
+
+TEST_P(ViewerDialect, TheViewersQueriesAnswerAlikeOnBothBackEnds)
+{
+    const Case cases[] = {
+        {"count-rownum-finds-one-of-many",
+         "SELECT COUNT (*) FROM EXEC_EVENTS WHERE COLLECTION_NUMBER=:1 AND ROWNUM=1", {Value::Int(12)}, {"1"}, false},
+        {"count-rownum-finds-none",
+         "SELECT COUNT (*) FROM EXEC_EVENTS WHERE COLLECTION_NUMBER=:1 AND ROWNUM=1", {Value::Int(99)}, {"0"}, false},
+        {"rownum-takes-rows-before-distinct",
+         "SELECT DISTINCT F.ROW_COUNT FROM FETCH_EVENTS F WHERE  COLLECTION_NUMBER=12 AND F.SQL_TEXT_HASH=:1 "
+         "AND ROWNUM < 4",
+         {Value::Int(701)}, {"5", "7"}, true},
+        {"rownum-limits-a-plain-select-with-12-hour-dates",
+         "SELECT E.SQL_TEXT_HASH, TO_CHAR(E.TIMESTAMP, 'MM/DD/YY HH:MI:SS') FROM EXEC_EVENTS E WHERE  "
+         "COLLECTION_NUMBER=12 AND ROWNUM < 3",
+         {}, {"701|03/04/26 02:30:05", "702|03/04/26 12:15:00"}, true},
+        {"rownum-larger-than-the-rows",
+         "SELECT DISTINCT F.ROW_COUNT FROM FETCH_EVENTS F WHERE  COLLECTION_NUMBER=12 AND ROWNUM < 16", {},
+         {"11", "5", "7", "9"}, true},
+        {"nvl-in-select-and-order-by",
+         "SELECT SQL_TEXT_HASH, NVL((REDO_SIZE_END - REDO_SIZE_START), 0) FROM EXEC_EVENTS "
+         "ORDER BY NVL((REDO_SIZE_END - REDO_SIZE_START), 0) DESC, SQL_TEXT_HASH",
+         {}, {"702|60", "701|0", "703|0"}, false},
+        {"to-char-24-hour-four-digit-year",
+         "SELECT TO_CHAR(START_TIME, 'MM/DD/YYYY HH24:MI:SS') FROM QEL_COLLECTION WHERE COLLECTION_ID = :1",
+         {Value::Int(12)}, {"03/04/2026 14:30:05"}, false},
+        {"to-char-with-month-language",
+         "SELECT COLLECTION_ID, COLLECTION_NAME, TO_CHAR(START_TIME, 'MM/DD/YY HH24:MI:SS', "
+         "'NLS_DATE_LANGUAGE=American'), TO_CHAR(END_TIME, 'MM/DD/YY HH24:MI:SS', 'NLS_DATE_LANGUAGE=American'),  "
+         "SCHEDULED_BY FROM QEL_COLLECTION",
+         {}, {"12|night's run|03/04/26 14:30:05|03/04/26 23:59:58|ops"}, false},
+        {"into-list-beside-three-binds",
+         "SELECT NVL((sort_rows_end - sort_rows_start), 0),NVL((redo_size_end - redo_size_start), 0) INTO "
+         ":SortRows,:RedoSize FROM EXEC_EVENTS WHERE collection_number = :1 and sql_text_hash_end = :2 and "
+         "lib_cache_addr_end = :3 AND ROWNUM < 16",
+         {}, {}, false},
+        {"elapsed-scales-nano-parts-by-the-granularity",
+         "SELECT SQL_TEXT_HASH, elapsed('night''s run', 12, timestamp_start, timestamp_nano_start, timestamp_end, "
+         "timestamp_nano_end) FROM EXEC_EVENTS ORDER BY SQL_TEXT_HASH",
+         {}, {"701|2.5", "702|60", "703|"}, false},
+    };
+    // The INTO case names columns the fixture lacks under those names; give
+    // it a table of its own.
+    db_->Exec("ALTER TABLE EXEC_EVENTS ADD SQL_TEXT_HASH_END INTEGER;"
+              "UPDATE EXEC_EVENTS SET SQL_TEXT_HASH_END = SQL_TEXT_HASH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<Value> binds = c.binds;
+        Rows expected = c.rows;
+        if (std::string(c.id) == "into-list-beside-three-binds") {
+            binds = {Value::Int(12), Value::Int(702), Value::Int(6)};
+            expected = {"1|60"};
+        }
+        Rows rows = RunSql(*s_, c.sql, binds);
+        if (c.sorted) std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(expected, rows);
+    }
+}
+
+TEST_P(ViewerDialect, ToDateKeepsTheAfternoonTimeThroughARoundTrip)
+{
+    RunSql(*s_,
+           "INSERT INTO QEL_PREPROC_COLLECTIONS (HEADER_ID, VENDOR, FACILITY_NUMBER, FACILITY_VERSION, PP_DESC, "
+           "COLLECTION_ID, COLLECTION_NAME, PP_FORMAT_DATE) VALUES (:1,:2,:3,:4,:5,:6,:7, "
+           "TO_DATE(:8,'MM/DD/YYYY HH24:MI:SS'))",
+           {Value::Int(3), Value::Int(1), Value::Int(2), Value::Int(80), Value::Text("Wait times"), Value::Int(12),
+            Value::Text("night's run"), Value::Text("03/04/2026 14:30:05")});
+    Error err;
+    ASSERT_TRUE(s_->Commit(&err)) << err.detail;
+    EXPECT_EQ(Rows{"03/04/2026 14:30:05|03/04/26 02:30:05"},
+              RunSql(*s_, "SELECT TO_CHAR(PP_FORMAT_DATE, 'MM/DD/YYYY HH24:MI:SS'), "
+                          "TO_CHAR(PP_FORMAT_DATE, 'MM/DD/YY HH:MI:SS') FROM QEL_PREPROC_COLLECTIONS"));
+    // A text that does not match the format fails the statement.
+    RunSql(*s_, "SELECT TO_DATE(:1,'MM/DD/YYYY HH24:MI:SS') FROM DUAL", {Value::Text("14:30 on the 4th")}, &err);
+    EXPECT_NE(qelsql::kOk, err.code);
+}
+
+TEST_P(ViewerDialect, ABlockCallsTheStoredRoutineInTheCallersTransaction)
+{
+    db_->Exec("CREATE TABLE STAT_RESULTS (COLLECTION_ID INTEGER, COLLECTION_NAME VARCHAR(40))");
+    if (GetParam() == Backend::Postgres) {
+        db_->Exec("CREATE FUNCTION compute_waits(n numeric, name text) RETURNS void LANGUAGE plpgsql AS "
+                  "$$ BEGIN INSERT INTO stat_results VALUES (n, name); END $$");
+    } else {
+        qelsql::RegisterSqliteRoutine("Compute_Waits", [](qelsql::Session& session,
+                                                          const std::vector<qelsql::RoutineArg>& args, Error* e) {
+            if (args.size() != 2 || args[0].isText || !args[1].isText) {
+                e->Set(qelsql::kInvalidSql, "compute_waits(number, name)");
+                return false;
+            }
+            auto st = session.Prepare("INSERT INTO STAT_RESULTS VALUES (:1, :2)", e);
+            return st && st->BindDouble(1, args[0].number, e) && st->BindText(2, args[1].text, e) && st->Execute(e);
+        });
+    }
+    Error err;
+    auto st = s_->Prepare("BEGIN\ncompute_waits(12, 'night''s run');\nEND;", &err);
+    ASSERT_TRUE(st) << err.detail;
+    ASSERT_TRUE(st->Execute(&err)) << err.detail;
+    st.reset();
+    // The block commits nothing: the caller's roll back undoes it.
+    EXPECT_TRUE(s_->InTransaction());
+    EXPECT_EQ(Rows{"12|night's run"}, RunSql(*s_, "SELECT COLLECTION_ID, COLLECTION_NAME FROM STAT_RESULTS"));
+    ASSERT_TRUE(s_->Rollback(&err));
+    EXPECT_EQ(Rows{}, RunSql(*s_, "SELECT COLLECTION_ID FROM STAT_RESULTS"));
+
+    // An unknown routine fails at prepare or at execute, named.
+    st = s_->Prepare("BEGIN\nno_such_routine(1);\nEND;", &err);
+    if (st) {
+        EXPECT_FALSE(st->Execute(&err));
+    }
+    EXPECT_NE(std::string::npos, err.detail.find("no_such_routine")) << err.detail;
+}
+
+TEST_P(ViewerDialect, CatalogueViewsListTheUsersTablesAndIndexColumnsInOrder)
+{
+    db_->Exec("CREATE TABLE wait_events (collection_number INTEGER, wait_time INTEGER, sql_text_hash INTEGER);"
+              "CREATE INDEX wait_events_ix ON wait_events (sql_text_hash, collection_number)");
+    const std::string exists = "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME= :1";
+    EXPECT_EQ(Rows{"1"}, RunSql(*s_, exists, {Value::Text("WAIT_EVENTS")}));
+    EXPECT_EQ(Rows{"0"}, RunSql(*s_, exists, {Value::Text("wait_events")}));
+    EXPECT_EQ(Rows{"0"}, RunSql(*s_, exists, {Value::Text("NO_SUCH_TABLE")}));
+    EXPECT_EQ(Rows{"WAIT_EVENTS_IX"},
+              RunSql(*s_, "SELECT INDEX_NAME FROM USER_INDEXES WHERE TABLE_NAME = :1", {Value::Text("WAIT_EVENTS")}));
+    EXPECT_EQ((Rows{"SQL_TEXT_HASH", "COLLECTION_NUMBER"}),
+              RunSql(*s_, "SELECT COLUMN_NAME FROM USER_IND_COLUMNS WHERE INDEX_NAME = :1 ORDER BY COLUMN_POSITION ASC",
+                     {Value::Text("WAIT_EVENTS_IX")}));
+}
+
+TEST_P(ViewerDialect, ConstructsOutsideTheDialectFailAtPrepareNamed)
+{
+    const struct {
+        const char* id;
+        const char* sql;
+        const char* named;
+    } cases[] = {
+        {"rownum-not-ending-the-where", "SELECT SQL_TEXT_HASH FROM EXEC_EVENTS WHERE ROWNUM < 3 AND COLLECTION_NUMBER = 12", "ROWNUM"},
+        {"rownum-before-order-by", "SELECT SQL_TEXT_HASH FROM EXEC_EVENTS WHERE ROWNUM < 3 ORDER BY 1", "ROWNUM"},
+        {"rownum-beside-sum", "SELECT SUM(SQL_TEXT_HASH) FROM EXEC_EVENTS WHERE ROWNUM < 3", "aggregate"},
+        {"named-marker-outside-into", "SELECT SQL_TEXT_HASH FROM EXEC_EVENTS WHERE COLLECTION_NUMBER = :coll", ":coll"},
+        {"block-with-a-bind", "BEGIN\ncompute_waits(:1, 'x');\nEND;", "block"},
+        {"to-char-without-format", "SELECT TO_CHAR(START_TIME) FROM QEL_COLLECTION", "TO_CHAR"},
+        {"elapsed-with-too-few-arguments", "SELECT elapsed('x', 12) FROM QEL_COLLECTION", "elapsed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Error err;
+        EXPECT_FALSE(s_->Prepare(c.sql, &err));
+        EXPECT_NE(std::string::npos, err.detail.find(c.named)) << err.detail;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ViewerDialect, qeltest::AllBackends(), qeltest::BackendName);
+
+}  // namespace
