@@ -15,5 +15,8 @@
 #if __has_include("fxole.h")
 #include "fxole.h"
 #endif
+#if __has_include("fxocc.h")
+#include "fxocc.h"
+#endif
 
 #endif

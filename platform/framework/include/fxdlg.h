@@ -87,6 +87,10 @@ public:
     LPCDLGTEMPLATE m_lpDialogTemplate;
     UINT m_nIDHelp;
     CWnd* m_pParentWnd;
+    // The ActiveX controls that the template names (fxocc.h), taken out of
+    // it before creation and made at WM_INITDIALOG; null when it names none.
+    // The framework's own; freed with the dialog.
+    struct FxOccDialogInfo* m_pOccDialogInfo = NULL;
 
 protected:
     // Creates the window from an in-memory template bound to this object.

@@ -147,6 +147,9 @@ public:
     CString m_strCaption;
     CWnd* m_pParentWnd;
     BOOL m_bModeless;
+    // TRUE: a modeless sheet keeps its standard buttons and their row, for a
+    // sheet that decides about them itself in its OnInitDialog (FALSE).
+    BOOL m_bKeepModelessButtons = FALSE;
 
 protected:
     void CommonConstruct(CWnd* pParentWnd, UINT iSelectPage);

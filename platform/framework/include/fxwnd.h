@@ -420,6 +420,24 @@ public:
         ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
     }
 
+    // ---- hosted ActiveX controls (fxocc.h) --------------------------------------------
+    // Creates the in-process control of class clsid as the child window nID
+    // of pParentWnd in rect (its style's WS_VISIBLE, WS_TABSTOP, WS_GROUP
+    // and WS_DISABLED are applied to the control's window) and binds this
+    // object to that window.  FALSE when the control cannot be created or
+    // activated; nothing is left behind then.
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    // The control hosted in this object's window calls by dispatch id, as
+    // COleDispatchDriver::InvokeHelper does (fxole.h); each throws
+    // COleException (or COleDispatchException) when the call fails or the
+    // window hosts no control.
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // The hosted control's IUnknown (no reference added), or null.
+    LPUNKNOWN GetControlUnknown();
+
     // ---- default handlers (the message map entries of fxmsgmap.h) ------------------
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,6 +1,7 @@
 // CDialog: creation from templates, the modal run, the default OK, Cancel
 // and initialisation, key filtering and command routing of dialogs.
 #include "fxw_state.h"
+#include "fxocc_int.h"
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -49,6 +50,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::~CDialog()
 {
+    FxOccFreeDialogInfo(m_pOccDialogInfo);
 }
 
 // The template resource named lpszTemplateName, from the module that
@@ -79,6 +81,8 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     if (hInst == NULL)
         hInst = AfxGetResourceHandle();
     AfxInitCommonControls();
+    // ActiveX controls of the template are made at WM_INITDIALOG.
+    lpDialogTemplate = FxOccPreCreateDialog(lpDialogTemplate, &m_pOccDialogInfo);
     // The first window the dialog manager creates is the dialog itself
     // (its class may be the template's own, so any class is accepted).
     AfxHookWindowCreate(this, NULL);
@@ -192,6 +196,17 @@ void CDialog::EndDialog(int nResult)
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
+    if (!FxOccCreateDlgControls(this, m_lpszTemplateName, m_pOccDialogInfo))
+    {
+        // A modal dialog does not open without its controls; a modeless
+        // one (or a property page) goes on without the missing one.
+        TRACE("CDialog: an ActiveX control of the template could not be created\n");
+        if (m_nFlags & WF_CONTINUEMODAL)
+        {
+            EndDialog(-1);
+            return FALSE;
+        }
+    }
     return OnInitDialog();
 }
 

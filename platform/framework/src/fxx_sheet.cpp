@@ -8,6 +8,7 @@
 // window, with the control's procedures as their default processing.
 #include "fxw_state.h"
 #include "fxext.h"
+#include "fxocc_int.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
@@ -208,6 +209,31 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return TRUE;
 }
 
+// Fills in what the control needs to make pPage: its module, its title and
+// its template (a copy without ActiveX controls when it names some, which
+// the page then makes at its WM_INITDIALOG).
+static void PreparePageTemplate(CPropertyPage* pPage)
+{
+    LPCTSTR lpszTemplate = pPage->m_lpszTemplateName;
+    pPage->m_psp.dwFlags &= ~PSP_DLGINDIRECT;
+    pPage->m_psp.pszTemplate = lpszTemplate;
+    // Extension libraries may have joined since the page was made.
+    pPage->m_psp.hInstance = AfxFindResourceHandle(lpszTemplate, RT_DIALOG);
+    if (pPage->m_psp.dwFlags & PSP_USETITLE)
+        pPage->m_psp.pszTitle = pPage->m_strCaption;
+    if (!FxOccEnabled() || lpszTemplate == NULL)
+        return;
+    HRSRC hResource = ::FindResource(pPage->m_psp.hInstance, lpszTemplate, RT_DIALOG);
+    HGLOBAL hTemplate = hResource != NULL ? ::LoadResource(pPage->m_psp.hInstance, hResource) : NULL;
+    LPCDLGTEMPLATE lpTemplate = hTemplate != NULL ? (LPCDLGTEMPLATE)::LockResource(hTemplate) : NULL;
+    LPCDLGTEMPLATE lpCopy = FxOccPreCreateDialog(lpTemplate, &pPage->m_pOccDialogInfo);
+    if (lpCopy != lpTemplate)
+    {
+        pPage->m_psp.pResource = lpCopy;
+        pPage->m_psp.dwFlags |= PSP_DLGINDIRECT;
+    }
+}
+
 // ---- CPropertySheet -------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
@@ -258,9 +284,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
     m_pages.Add(pPage);
     if (m_hWnd == NULL)
         return;
-    pPage->m_psp.hInstance = AfxFindResourceHandle(pPage->m_psp.pszTemplate, RT_DIALOG);
-    if (pPage->m_psp.dwFlags & PSP_USETITLE)
-        pPage->m_psp.pszTitle = pPage->m_strCaption;
+    PreparePageTemplate(pPage);
     HPROPSHEETPAGE hPage = ::CreatePropertySheetPage(&pPage->m_psp);
     // The control owns the handle once it took it.
     if (hPage == NULL || !SendMessage(PSM_ADDPAGE, 0, (LPARAM)hPage))
@@ -389,10 +413,7 @@ BOOL CPropertySheet::BuildHeader(DWORD dwExtraFlags)
     for (int i = 0; i < nPages; i++)
     {
         CPropertyPage* pPage = GetPage(i);
-        // Extension libraries may have joined since the page was made.
-        pPage->m_psp.hInstance = AfxFindResourceHandle(pPage->m_psp.pszTemplate, RT_DIALOG);
-        if (pPage->m_psp.dwFlags & PSP_USETITLE)
-            pPage->m_psp.pszTitle = pPage->m_strCaption;
+        PreparePageTemplate(pPage);
         m_phPages[i] = ::CreatePropertySheetPage(&pPage->m_psp);
         if (m_phPages[i] == NULL)
         {
@@ -465,7 +486,7 @@ LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM)
 
 BOOL CPropertySheet::OnInitDialog()
 {
-    if (m_bModeless && !IsWizard())
+    if (m_bModeless && !IsWizard() && !m_bKeepModelessButtons)
         LayoutModeless();
     return TRUE;
 }
