@@ -40,34 +40,30 @@ void UIFDFItemList::CreateStandardItems()
     }
 }
 
-FacilItem* UIFDFItemList::FindByNumber(int nNumber) const
+template <class Test>
+FacilItem* UIFDFItemList::FindItem(Test test) const
 {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         FacilItem* pItem = static_cast<FacilItem*>(GetNext(pos));
-        if (pItem->GetNumber() == nNumber)
+        if (test(pItem))
             return pItem;
     }
     return nullptr;
+}
+
+FacilItem* UIFDFItemList::FindByNumber(int nNumber) const
+{
+    return FindItem([nNumber](FacilItem* p) { return p->GetNumber() == nNumber; });
 }
 
 FacilItem* UIFDFItemList::FindByName(const LythString& strName) const
 {
-    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-        FacilItem* pItem = static_cast<FacilItem*>(GetNext(pos));
-        if (pItem->GetName() == strName)
-            return pItem;
-    }
-    return nullptr;
+    return FindItem([&strName](FacilItem* p) { return p->GetName() == strName; });
 }
 
 FacilItem* UIFDFItemList::FindByDisplayText(const LythString& strText) const
 {
-    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-        FacilItem* pItem = static_cast<FacilItem*>(GetNext(pos));
-        if (pItem->GetDisplayText() == strText)
-            return pItem;
-    }
-    return nullptr;
+    return FindItem([&strText](FacilItem* p) { return p->GetDisplayText() == strText; });
 }
 
 int UIFDFItemList::NextFreeNumber() const

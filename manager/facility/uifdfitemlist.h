@@ -53,6 +53,10 @@ public:
     FacilItem* ItemAt(POSITION pos) const { return static_cast<FacilItem*>(GetAt(pos)); }
 
 private:
+    // The first item for which test(item) is true, or null.
+    template <class Test>
+    FacilItem* FindItem(Test test) const;
+
     POSITION m_posAnchor;
 };
 
