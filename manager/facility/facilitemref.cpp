@@ -94,7 +94,7 @@ FacilItemRef* FacilItemRefList::FindByItemNumber(int nItemNumber) const
 FacilItemRef* FacilItemRefList::GetAtIndex(int nIndex) const
 {
     POSITION pos = FindIndex(nIndex);
-    return pos ? RefAt(pos) : nullptr;
+    return pos ? static_cast<FacilItemRef*>(GetAt(pos)) : nullptr;
 }
 
 bool FacilItemRefList::RemoveRef(FacilItemRef* pRef)

@@ -64,8 +64,6 @@ public:
     // A new zero-terminated array of pointers to the references' records,
     // in list order; the caller frees it with delete[] (not the records).
     FdfItemRefRecord** BuildRecordArray();
-
-    FacilItemRef* RefAt(POSITION pos) const { return static_cast<FacilItemRef*>(GetAt(pos)); }
 };
 
 #endif

@@ -50,8 +50,6 @@ public:
     void ForgetOrigin(const LythString* pPath);
     void DeleteAll();
 
-    FacilItem* ItemAt(POSITION pos) const { return static_cast<FacilItem*>(GetAt(pos)); }
-
 private:
     // The first item for which test(item) is true, or null.
     template <class Test>

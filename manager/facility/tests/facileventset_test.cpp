@@ -244,4 +244,42 @@ TEST_F(FacilEditor, AHighestNumberPast256ReadsNoWordPastTheBlock)
     EXPECT_EQ(5, set.GetHeaderBlock().nHighestEvent);
 }
 
+std::vector<std::string> SetNames()
+{
+    std::vector<std::string> v;
+    CObList* pList = GetFacilEventSetList();
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+        v.push_back(static_cast<FacilEventSet*>(pList->GetNext(pos))->GetName().GetString());
+    return v;
+}
+
+TEST_F(FacilEditor, TheDefaultSetLeadsTheListAndTheStateEndsWhole)
+{
+    AddFacilEventSet(new FacilEventSet("IO", "io.fdf"));
+    EXPECT_EQ(nullptr, GetCurrentEventSet());
+    FacilEventSet* pAll = CreateDefaultEventSet(GetFacilEventSetList());
+    AddFacilEventSet(new FacilEventSet("IO", "io2.fdf"));
+    EXPECT_EQ((std::vector<std::string>{"ALL", "IO", "IO"}), SetNames());
+    EXPECT_EQ(std::string("all.fdf"), pAll->GetPath().GetString());
+    EXPECT_TRUE(IsCurrentEventSet(pAll));
+    EXPECT_FALSE(IsCurrentEventSet(FindFacilEventSet("IO")));
+    EXPECT_EQ(std::string("io.fdf"), FindFacilEventSet("IO")->GetPath().GetString());
+    EXPECT_EQ(nullptr, FindFacilEventSet("all"));
+    RemoveFacilEventSet("IO");
+    EXPECT_EQ((std::vector<std::string>{"ALL", "IO"}), SetNames());
+    EXPECT_EQ(std::string("io2.fdf"), FindFacilEventSet("IO")->GetPath().GetString());
+
+    AddEvent(FDF_KIND_POINT_EVENT, 1, "A");
+    GetFacilItemList()->CreateStandardItems();
+    DeleteFacilEditorState();
+    EXPECT_EQ(nullptr, GetFacilEventList());
+    EXPECT_EQ(nullptr, GetFacilItemList());
+    EXPECT_EQ(nullptr, GetFacilEventSetList());
+    EXPECT_EQ(nullptr, GetCurrentEventSet());
+    DeleteFacilEditorState();  // nothing left to delete
+    CreateFacilEditorState();
+    EXPECT_EQ(0, GetFacilEventList()->GetCount());
+    EXPECT_EQ(0, GetFacilItemList()->GetCount());
+}
+
 }  // namespace
