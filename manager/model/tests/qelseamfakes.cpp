@@ -1,6 +1,7 @@
 // Recording stand-ins for QELApp's message and log helpers (see
-// qelseamfakes.h).  They show nothing and load no message text: they record
-// the call and answer the next queued button.
+// qelseamfakes.h).  They show nothing: they record the call (DisplayMessage
+// with its text formatted as the program would) and answer the next queued
+// button.
 #include "qelseamfakes.h"
 
 #include "qelapp.h"
@@ -57,7 +58,17 @@ void QELSeam::PushAnswer(int nAnswer)
 
 int QELApp::DisplayMessage(UINT nMessage, UINT nStyle, ...)
 {
-    g_messages.push_back({QELSeamMessage::Message, nMessage, nStyle, std::string(), std::string()});
+    // The message file's text filled with the arguments; a number the file
+    // lacks keeps the program's fallback form.
+    LythString strFormat, strText;
+    va_list args;
+    va_start(args, nStyle);
+    if (strFormat.LoadMessage(nMessage, "QELW", 0))
+        strText.FormatV(strFormat.GetString(), args);
+    else
+        strText.Format("Error Loading Message %u", nMessage);
+    va_end(args);
+    g_messages.push_back({QELSeamMessage::Message, nMessage, nStyle, std::string(), strText.GetString()});
     return Answer();
 }
 

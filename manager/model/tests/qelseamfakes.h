@@ -16,7 +16,7 @@ struct QELSeamMessage {
     unsigned number;        // the "QELW" number; 0 for a text
     unsigned style;         // as passed (0 is the default warning)
     std::string errorText;  // the PimoResult's error text (MessageResult only)
-    std::string text;       // the text of DisplayText
+    std::string text;       // the text of DisplayText, or DisplayMessage's formatted message
 };
 
 class QELSeam {

@@ -96,11 +96,7 @@ int32_t ReadFdfFile(FdfFileRequest* pRequest)
 {
     if (pRequest == nullptr)
         return FDF_READ_NO_REQUEST;
-    pRequest->pFacility = nullptr;
-    pRequest->pHeader = nullptr;
-    pRequest->pBody = nullptr;
-    pRequest->ppItems = nullptr;
-    pRequest->ppEvents = nullptr;
+    FdfClearReadWords(pRequest);
     if (pRequest->pszPath == nullptr || *pRequest->pszPath == 0)
         return FDF_READ_NO_REQUEST;
     std::string bytes;
@@ -133,11 +129,7 @@ void FreeFdfRecord(FdfFileRequest* pRequest)
         }
         delete[] pRequest->ppEvents;
     }
-    pRequest->pFacility = nullptr;
-    pRequest->pHeader = nullptr;
-    pRequest->pBody = nullptr;
-    pRequest->ppItems = nullptr;
-    pRequest->ppEvents = nullptr;
+    FdfClearReadWords(pRequest);
 }
 
 const int32_t* WriteFdfFile(const FdfFileRequest* pRequest)

@@ -239,15 +239,20 @@ void AddFailure(std::vector<int32_t>& failures, int32_t nFailure)
 
 }  // namespace
 
-int32_t FdfParse(const unsigned char* pData, size_t nSize, FdfFileRequest* pRequest)
+void FdfClearReadWords(FdfFileRequest* pRequest)
 {
-    FdfFileRequest out{};
-    FilePlan plan;
     pRequest->pFacility = nullptr;
     pRequest->pHeader = nullptr;
     pRequest->pBody = nullptr;
     pRequest->ppItems = nullptr;
     pRequest->ppEvents = nullptr;
+}
+
+int32_t FdfParse(const unsigned char* pData, size_t nSize, FdfFileRequest* pRequest)
+{
+    FdfFileRequest out{};
+    FilePlan plan;
+    FdfClearReadWords(pRequest);
     if (pData == nullptr || !PlanFile(pData, nSize, plan))
         return FDF_READ_MALFORMED;
     try {

@@ -16,6 +16,9 @@ const int32_t FDF_FORM_VERSION = 1;
 // The last word of every file, after the last record (no record has kind 0).
 const int32_t FDF_END_WORD = 0;
 
+// Sets the five words a read fills (0, 3, 4, 7, 8) to null.
+void FdfClearReadWords(FdfFileRequest* pRequest);
+
 // Parses the bytes of a whole file.  FDF_READ_OK: words 0, 3, 4, 7 and 8
 // of pRequest hold new records (FreeFdfRecord frees them).  Otherwise
 // FDF_READ_MALFORMED, nothing allocated and those words null.
