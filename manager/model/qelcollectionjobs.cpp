@@ -10,8 +10,10 @@
 //   1. no job carries credentials (empty user and password), every job is
 //      read-only, only start and format jobs are batch jobs;
 //   2. a start input file written for a job that is then not submitted is
-//      removed at once and the record keeps its previous path, so a clear
-//      format password never outlives the job it was written for;
+//      removed at once and the record keeps its previous path, and one of a
+//      committed job whose job row could not be written is removed too (no
+//      notification would find it), so a clear format password never
+//      outlives the job it was written for;
 //   3. a parameter holding CR, LF or "}}}" is refused before the console is
 //      asked, since it would end its own parameter and begin others;
 //   4. the collection's status is never written here: the start stores
@@ -173,18 +175,27 @@ BOOL QELCollection::Start()
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
+    const int nStoredID = m_nCollectionID;
 
     QELLogValues("QELCollection::Start - CreateTavoJob on node '%s'\n", m_strNodeName.GetString());
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob(m_strName, strScript, m_strStartInputFile, m_strScheduleString, m_strNodeName, "", "",
-                               TRUE, TRUE, params, &nJobID)) {
+    BOOL bCommitted = FALSE;
+    try {
+        bCommitted = QELApp::CreateTavoJob(m_strName, strScript, m_strStartInputFile, m_strScheduleString,
+                                           m_strNodeName, "", "", TRUE, TRUE, params, &nJobID);
+    } catch (...) {
+        // An error that the console's method raised goes on to the
+        // framework; unless the job was committed before it, no job runs
+        // for the row and the file.
+        if (nJobID == 0)
+            DiscardStart(strPrevious, nStoredID);
+        else
+            DropCommittedInputFile();
+        throw;
+    }
+    if (!bCommitted) {
         QELApp::LogText(CREATE_FAILED_LINE);
-        // A row in status Created with no job behind it would stay
-        // "Created" for ever: nothing will ever report on it.
-        PimoResult removed = RepositoryDelete(m_strName);
-        if (removed.Failed())
-            QELLogStepFailure("QELCollection::RepositoryDelete", removed);
-        DiscardStartInputFile(strPrevious);
+        DiscardStart(strPrevious, nStoredID);
         return FALSE;
     }
 
@@ -192,13 +203,45 @@ BOOL QELCollection::Start()
     result = GetID(m_strName, nCollectionID);
     if (result.Failed()) {
         QELLogStepFailure("QELCollection::GetID", result);
+        DropCommittedInputFile();
         return TRUE;
     }
     m_nCollectionID = nCollectionID;
-    result = QELJob::RepositoryInsert(nJobID, nCollectionID, m_strStartInputFile, QELJOB_START);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    RecordJob(nJobID, nCollectionID, QELJOB_START);
     return TRUE;
+}
+
+// A start that submitted no job: a row in status Created with no job behind
+// it would stay "Created" for ever, since nothing will ever report on it.
+// The row goes by its id, as another installation sharing the repository
+// may hold a collection of the same name.
+void QELCollection::DiscardStart(const LythString& strPrevious, int nStoredID)
+{
+    PimoResult removed = RepositoryDeleteByID(nStoredID);
+    if (removed.Failed())
+        QELLogStepFailure("QELCollection::RepositoryDelete", removed);
+    m_nCollectionID = -1;
+    DiscardStartInputFile(strPrevious);
+}
+
+// The console read the start input file into its own memory when it
+// committed the job; without a job row no notification would ever remove
+// the workstation's copy, so it goes at once.
+void QELCollection::DropCommittedInputFile()
+{
+    if (!m_strStartInputFile.IsEmpty())
+        DeleteFileA(m_strStartInputFile.GetString());
+}
+
+// Writes the job row of a committed job that carries this record's new
+// start input file.
+void QELCollection::RecordJob(LONG nJobID, int nRecordID, int nJobType)
+{
+    PimoResult result = QELJob::RepositoryInsert(nJobID, nRecordID, m_strStartInputFile, nJobType);
+    if (result.Failed()) {
+        QELLogStepFailure("QELJob::RepositoryInsert", result);
+        DropCommittedInputFile();
+    }
 }
 
 BOOL QELCollection::Stop()
@@ -229,9 +272,7 @@ BOOL QELCollection::Stop()
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
-    result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_STOP);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    RecordJob(nJobID, m_nCollectionID, QELJOB_STOP);
     return TRUE;
 }
 
@@ -270,11 +311,11 @@ BOOL QELCollection::Format(const LythString& strCollectionName, const LythString
     }
 
     int nFormatID = 0;
-    if (!RecordFormatRun(strCollectionName, strUsername, strPassword, strService, nPartialFlag, nFormatID))
+    if (!RecordFormatRun(strCollectionName, strUsername, strPassword, strService, nPartialFlag, nFormatID)) {
+        DropCommittedInputFile();
         return TRUE;
-    PimoResult result = QELJob::RepositoryInsert(nJobID, nFormatID, m_strStartInputFile, QELJOB_FORMAT);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    }
+    RecordJob(nJobID, nFormatID, QELJOB_FORMAT);
     return TRUE;
 }
 
@@ -342,9 +383,7 @@ BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
     }
     if (pJobID)
         *pJobID = nJobID;
-    PimoResult result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_DELETE_FILES);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    RecordJob(nJobID, m_nCollectionID, QELJOB_DELETE_FILES);
     return TRUE;
 }
 

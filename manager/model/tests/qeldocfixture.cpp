@@ -1,6 +1,7 @@
 // The fixture of the document's tests.
 #include "qeldocfixture.h"
 
+#include "qelcollection.h"
 #include "welkjobnotify.h"
 
 namespace qeltest {
@@ -48,6 +49,22 @@ std::string DocTest::MakeTempFile(const std::string& name)
     GetTempPathA(MAX_PATH, dir);
     std::string path = std::string(dir) + name;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, h) << path;
+    if (h != INVALID_HANDLE_VALUE) {
+        DWORD n = 0;
+        WriteFile(h, "password= secret\r\n", 18, &n, nullptr);
+        CloseHandle(h);
+    }
+    return path;
+}
+
+std::string DocTest::MakeStartInputFile()
+{
+    LythString folder;
+    EXPECT_TRUE(QELCollection::GetStartInputFolder(folder));
+    char path[MAX_PATH + 1] = "";
+    EXPECT_NE(0u, GetTempFileNameA(folder.GetString(), "col", 0, path));
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, h) << path;
     if (h != INVALID_HANDLE_VALUE) {
         DWORD n = 0;
