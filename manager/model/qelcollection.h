@@ -227,6 +227,9 @@ private:
     void DiscardStartInputFile(const LythString& strPrevious);
     void DiscardStart(const LythString& strPrevious, int nStoredID);
     void DropCommittedInputFile();
+    BOOL SubmitJob(const LythString& strJobName, const LythString& strScript, const LythString& strSchedule,
+                   BOOL bBatch, const CStringList& params, LONG* pJobID, const LythString& strPrevious,
+                   int nStoredID = -1);
     void RecordJob(LONG nJobID, int nRecordID, int nJobType);
     bool CheckParameters(const char* pszOperation, const CStringList& params);
     // The first steps of a job of operation pszOperation: writes the start

@@ -179,21 +179,7 @@ BOOL QELCollection::Start()
 
     QELLogValues("QELCollection::Start - CreateTavoJob on node '%s'\n", m_strNodeName.GetString());
     LONG nJobID = 0;
-    BOOL bCommitted = FALSE;
-    try {
-        bCommitted = QELApp::CreateTavoJob(m_strName, strScript, m_strStartInputFile, m_strScheduleString,
-                                           m_strNodeName, "", "", TRUE, TRUE, params, &nJobID);
-    } catch (...) {
-        // An error that the console's method raised goes on to the
-        // framework; unless the job was committed before it, no job runs
-        // for the row and the file.
-        if (nJobID == 0)
-            DiscardStart(strPrevious, nStoredID);
-        else
-            DropCommittedInputFile();
-        throw;
-    }
-    if (!bCommitted) {
+    if (!SubmitJob(m_strName, strScript, m_strScheduleString, TRUE, params, &nJobID, strPrevious, nStoredID)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         DiscardStart(strPrevious, nStoredID);
         return FALSE;
@@ -209,6 +195,32 @@ BOOL QELCollection::Start()
     m_nCollectionID = nCollectionID;
     RecordJob(nJobID, nCollectionID, QELJOB_START);
     return TRUE;
+}
+
+// QELApp::CreateTavoJob for a job that carries the start input file this
+// record has just written (read-only, no credentials, to the record's
+// node).  An error that the console's method raises goes on to the
+// framework, but first, unless the job was committed before it, the file
+// is discarded (with the collection row of a start, nStoredID >= 0); the
+// file of a job committed before the error goes as one without its job row.
+BOOL QELCollection::SubmitJob(const LythString& strJobName, const LythString& strScript,
+                              const LythString& strSchedule, BOOL bBatch, const CStringList& params, LONG* pJobID,
+                              const LythString& strPrevious, int nStoredID)
+{
+    ASSERT(pJobID != nullptr);
+    *pJobID = 0;
+    try {
+        return QELApp::CreateTavoJob(strJobName, strScript, m_strStartInputFile, strSchedule, m_strNodeName, "", "",
+                                     bBatch, TRUE, params, pJobID);
+    } catch (...) {
+        if (*pJobID != 0)
+            DropCommittedInputFile();
+        else if (nStoredID >= 0)
+            DiscardStart(strPrevious, nStoredID);
+        else
+            DiscardStartInputFile(strPrevious);
+        throw;
+    }
 }
 
 // A start that submitted no job: a row in status Created with no job behind
@@ -266,8 +278,7 @@ BOOL QELCollection::Stop()
     }
 
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE, TRUE,
-                               params, &nJobID)) {
+    if (!SubmitJob("", strScript, SCHEDULE_NOW, FALSE, params, &nJobID, strPrevious)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         DiscardStartInputFile(strPrevious);
         return FALSE;
@@ -303,8 +314,7 @@ BOOL QELCollection::Format(const LythString& strCollectionName, const LythString
     strJobName.Format("%s_%ld", strCollectionName.GetString(), static_cast<long>(time(nullptr)));
     QELLogValues("Format Job Name: %s", strJobName.GetString());
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob(strJobName, strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", TRUE,
-                               TRUE, params, &nJobID)) {
+    if (!SubmitJob(strJobName, strScript, SCHEDULE_NOW, TRUE, params, &nJobID, strPrevious)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         DiscardStartInputFile(strPrevious);
         return FALSE;
@@ -373,8 +383,7 @@ BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
     }
 
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE, TRUE,
-                               params, &nJobID)) {
+    if (!SubmitJob("", strScript, SCHEDULE_NOW, FALSE, params, &nJobID, strPrevious)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         if (pDlg)
             pDlg->ShowJobCreateFailure(m_strNodeName);

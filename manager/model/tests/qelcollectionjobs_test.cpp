@@ -306,10 +306,13 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         bool refuse;
         bool consoleAsked;
         std::vector<std::string> logStarts;
+        bool raises = false;    // the console's method raises an error instead
     } cases[] = {
         {"stop-without-start-job", "col_b", false, false, false, {"QELJob::GetStartedJobIDFromCollectionID Failed.\n"}},
         {"stop-refused", "col_a", false, true, true, {"QELGetApp()->CreateTavoJob Failed.\n"}},
         {"delete-files-refused", "col_a", true, true, true, {"QELGetApp()->CreateTavoJob Failed.\n"}},
+        {"stop-raises", "col_a", false, false, true, {}, true},
+        {"delete-files-raises", "col_a", true, false, true, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -317,12 +320,21 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         QELSeam::Reset();
         if (c.refuse)
             QELJobSeam::PushCreateResult(FALSE);
+        if (c.raises)
+            QELJobSeam::SetCreateHook([] { throw new COleDispatchException("the job table is full", 0, 0); });
         auto col = Loaded(c.collection);
         const Rows jobsBefore = JobRows();
         std::set<std::string> before = TempFiles("col");
         QELProgressDlg dlg(0, nullptr);
         long jobID = -5;
-        EXPECT_FALSE(c.deleteFiles ? col->DeleteCollectionFiles(&dlg, &jobID) : col->Stop());
+        bool raised = false;
+        try {
+            EXPECT_FALSE(c.deleteFiles ? col->DeleteCollectionFiles(&dlg, &jobID) : col->Stop());
+        } catch (COleDispatchException* e) {
+            raised = true;
+            e->Delete();
+        }
+        EXPECT_EQ(c.raises, raised);
         EXPECT_EQ(before, TempFiles("col"));
         EXPECT_TRUE(col->GetStartInputFile().IsEmpty());
         ASSERT_EQ(c.consoleAsked ? 1u : 0u, QELJobSeam::Jobs().size());
@@ -331,7 +343,8 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         }
         EXPECT_EQ(jobsBefore, JobRows());
         EXPECT_EQ(-5, jobID) << "the caller's id place is left alone";
-        EXPECT_EQ(c.deleteFiles ? std::vector<std::string>{"ShowJobCreateFailure:alpha"} : std::vector<std::string>{},
+        EXPECT_EQ(c.deleteFiles && c.refuse ? std::vector<std::string>{"ShowJobCreateFailure:alpha"}
+                                            : std::vector<std::string>{},
                   DialogCalls(&dlg));
         ASSERT_EQ(c.logStarts.size(), QELSeam::LogLines().size());
         for (size_t i = 0; i < c.logStarts.size(); ++i)
