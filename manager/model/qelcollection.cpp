@@ -157,7 +157,8 @@ QELCollection::~QELCollection()
 PimoResult QELCollection::RepositoryInsert()
 {
     QELRepositoryUpdate update;
-    PimoResult result = InsertRows();
+    int nInsertedID = -1;
+    PimoResult result = InsertRows(nInsertedID);
     if (result.Failed()) {
         update.Rollback();
         return result;
@@ -166,13 +167,15 @@ PimoResult QELCollection::RepositoryInsert()
     if (result.Failed()) {
         QELApp::DisplayMessageResult(MSG_INSERT_FAILED, result, 0);
         update.Rollback();
+        return result;
     }
+    m_nCollectionID = nInsertedID;
     return result;
 }
 
 // The statements of RepositoryInsert inside its update; the first failure
 // is answered (already reported by the statement that met it).
-PimoResult QELCollection::InsertRows()
+PimoResult QELCollection::InsertRows(int& nInsertedID)
 {
     int nEnvironmentID = 0;
     PimoResult result = QELEnviron::GetEnvironmentID(m_strNodeName, m_strArduneHome, nEnvironmentID);
@@ -217,6 +220,12 @@ PimoResult QELCollection::InsertRows()
     binds.AddBind(QELDbValue(nDuration));
     result = ExecuteInsert(QELSql::CollectionRepositoryInsert, binds);
     SecureZeroMemory(abStored, sizeof(abStored));
+    if (result.Failed())
+        return result;
+    // The id this insert drew, whatever other rows bear the same name.
+    QELDbColumnList idColumns;
+    idColumns.AddColumn(QELDbValue(nInsertedID));
+    result = SelectOneRow(QELSql::CollectionInsertedID, nullptr, idColumns);
     if (result.Failed())
         return result;
 
@@ -294,6 +303,13 @@ PimoResult QELCollection::RepositoryDelete(const LythString& strName)
     QELDbBindList binds;
     binds.AddBind(QELDbValue(strKey));
     return ExecuteDelete(QELSql::CollectionRepositoryDelete, binds);
+}
+
+PimoResult QELCollection::RepositoryDeleteByID(int nCollectionID)
+{
+    QELDbBindList binds;
+    binds.AddBind(QELDbValue(nCollectionID));
+    return ExecuteDelete(QELSql::CollectionRepositoryDeleteByID, binds);
 }
 
 PimoResult QELCollection::GetID(const LythString& strName, int& nID)

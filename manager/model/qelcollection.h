@@ -10,7 +10,8 @@
 //      when empty); the stored form passes through the record's own fixed
 //      buffer while a row is read, so no record owns heap memory for it;
 //   2. the collection id is -1 until the record is loaded (Create), built
-//      from a list row, or started (Start looks up the stored row's id);
+//      from a list row, or stored (RepositoryInsert reads the id that the
+//      insert drew; Start looks the stored row's id up again);
 //   3. the event-set choices are the wizard's list, referred to and never
 //      owned; none on a loaded record;
 //   4. the results file maximum and the commit interval have a text form
@@ -75,13 +76,15 @@ public:
 
     // Stores the record with its usage rows and, for each database product
     // choice, its limit rows, as one unit of update work: any failure rolls
-    // all of it back and is answered (each statement reports its own).
+    // all of it back and is answered (each statement reports its own).  On
+    // success the record's collection id is the new row's.
     PimoResult RepositoryInsert();
     // Loads the row of nCollectionID with its home, password and limits.
     // No row: cause 98 without a message; the record keeps its texts.
     PimoResult Create(int nCollectionID);
 
     static PimoResult RepositoryDelete(const LythString& strName);
+    static PimoResult RepositoryDeleteByID(int nCollectionID);
     // No row or any failure shows message 38; nID then keeps its value.
     static PimoResult GetID(const LythString& strName, int& nID);
     static PimoResult SetStatus(const LythString& strName, int nStatus);
@@ -148,10 +151,20 @@ public:
     BOOL WriteEventSetLines(LythString& strLine, const LythString& strVendor, const LythString& strProductName,
                             int nFacilityNumber, const LythString& strFacilityVersion, int nFilterCode,
                             DWORD nFilterID);
-    // A new, empty temporary file in the temporary directory named after
-    // the collection (its first characters that are letters, digits, "_" or
-    // "-"); FALSE when the directory or the name cannot be had.
+    // A new, empty temporary file of mode 0600 in the start input folder,
+    // named after the collection (its first characters that are letters,
+    // digits, "_" or "-"); FALSE when the folder or the name cannot be had.
     BOOL GetTempInputFileName(LythString& strPath);
+    // The start input folder, "qelinput" in the temporary directory, with
+    // its trailing backslash: made on first use and kept of mode 0700.
+    // FALSE when it cannot be made, or is a link or another user's.
+    static BOOL GetStartInputFolder(LythString& strFolder);
+    // TRUE when strPath names a file of the form that WriteStartInputFile
+    // makes: directly in the start input folder, up to three prefix
+    // characters, one to four hexadecimal digits and ".tmp".  Only such a
+    // file is deleted on behalf of a job row, which any installation
+    // sharing the repository may have written.
+    static BOOL IsStartInputFile(const LythString& strPath);
 
     LythString GetJobOperation() const { return m_strJobOperation; }
     LythString GetStartInputFile() const { return m_strStartInputFile; }
@@ -210,8 +223,14 @@ protected:
     short m_nPartialFormat;             // 1 partial, 0 full
 
 private:
-    PimoResult InsertRows();
+    PimoResult InsertRows(int& nInsertedID);
     void DiscardStartInputFile(const LythString& strPrevious);
+    void DiscardStart(const LythString& strPrevious, int nStoredID);
+    void DropCommittedInputFile();
+    BOOL SubmitJob(const LythString& strJobName, const LythString& strScript, const LythString& strSchedule,
+                   BOOL bBatch, const CStringList& params, LONG* pJobID, const LythString& strPrevious,
+                   int nStoredID = -1);
+    void RecordJob(LONG nJobID, int nRecordID, int nJobType);
     bool CheckParameters(const char* pszOperation, const CStringList& params);
     // The first steps of a job of operation pszOperation: writes the start
     // input file (message 3 and FALSE when it cannot) and begins params.

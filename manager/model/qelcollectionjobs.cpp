@@ -10,8 +10,10 @@
 //   1. no job carries credentials (empty user and password), every job is
 //      read-only, only start and format jobs are batch jobs;
 //   2. a start input file written for a job that is then not submitted is
-//      removed at once and the record keeps its previous path, so a clear
-//      format password never outlives the job it was written for;
+//      removed at once and the record keeps its previous path, and one of a
+//      committed job whose job row could not be written is removed too (no
+//      notification would find it), so a clear format password never
+//      outlives the job it was written for;
 //   3. a parameter holding CR, LF or "}}}" is refused before the console is
 //      asked, since it would end its own parameter and begin others;
 //   4. the collection's status is never written here: the start stores
@@ -173,18 +175,13 @@ BOOL QELCollection::Start()
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
+    const int nStoredID = m_nCollectionID;
 
     QELLogValues("QELCollection::Start - CreateTavoJob on node '%s'\n", m_strNodeName.GetString());
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob(m_strName, strScript, m_strStartInputFile, m_strScheduleString, m_strNodeName, "", "",
-                               TRUE, TRUE, params, &nJobID)) {
+    if (!SubmitJob(m_strName, strScript, m_strScheduleString, TRUE, params, &nJobID, strPrevious, nStoredID)) {
         QELApp::LogText(CREATE_FAILED_LINE);
-        // A row in status Created with no job behind it would stay
-        // "Created" for ever: nothing will ever report on it.
-        PimoResult removed = RepositoryDelete(m_strName);
-        if (removed.Failed())
-            QELLogStepFailure("QELCollection::RepositoryDelete", removed);
-        DiscardStartInputFile(strPrevious);
+        DiscardStart(strPrevious, nStoredID);
         return FALSE;
     }
 
@@ -192,13 +189,71 @@ BOOL QELCollection::Start()
     result = GetID(m_strName, nCollectionID);
     if (result.Failed()) {
         QELLogStepFailure("QELCollection::GetID", result);
+        DropCommittedInputFile();
         return TRUE;
     }
     m_nCollectionID = nCollectionID;
-    result = QELJob::RepositoryInsert(nJobID, nCollectionID, m_strStartInputFile, QELJOB_START);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    RecordJob(nJobID, nCollectionID, QELJOB_START);
     return TRUE;
+}
+
+// QELApp::CreateTavoJob for a job that carries the start input file this
+// record has just written (read-only, no credentials, to the record's
+// node).  An error that the console's method raises goes on to the
+// framework, but first, unless the job was committed before it, the file
+// is discarded (with the collection row of a start, nStoredID >= 0); the
+// file of a job committed before the error goes as one without its job row.
+BOOL QELCollection::SubmitJob(const LythString& strJobName, const LythString& strScript,
+                              const LythString& strSchedule, BOOL bBatch, const CStringList& params, LONG* pJobID,
+                              const LythString& strPrevious, int nStoredID)
+{
+    ASSERT(pJobID != nullptr);
+    *pJobID = 0;
+    try {
+        return QELApp::CreateTavoJob(strJobName, strScript, m_strStartInputFile, strSchedule, m_strNodeName, "", "",
+                                     bBatch, TRUE, params, pJobID);
+    } catch (...) {
+        if (*pJobID != 0)
+            DropCommittedInputFile();
+        else if (nStoredID >= 0)
+            DiscardStart(strPrevious, nStoredID);
+        else
+            DiscardStartInputFile(strPrevious);
+        throw;
+    }
+}
+
+// A start that submitted no job: a row in status Created with no job behind
+// it would stay "Created" for ever, since nothing will ever report on it.
+// The row goes by its id, as another installation sharing the repository
+// may hold a collection of the same name.
+void QELCollection::DiscardStart(const LythString& strPrevious, int nStoredID)
+{
+    PimoResult removed = RepositoryDeleteByID(nStoredID);
+    if (removed.Failed())
+        QELLogStepFailure("QELCollection::RepositoryDelete", removed);
+    m_nCollectionID = -1;
+    DiscardStartInputFile(strPrevious);
+}
+
+// The console read the start input file into its own memory when it
+// committed the job; without a job row no notification would ever remove
+// the workstation's copy, so it goes at once.
+void QELCollection::DropCommittedInputFile()
+{
+    if (!m_strStartInputFile.IsEmpty())
+        DeleteFileA(m_strStartInputFile.GetString());
+}
+
+// Writes the job row of a committed job that carries this record's new
+// start input file.
+void QELCollection::RecordJob(LONG nJobID, int nRecordID, int nJobType)
+{
+    PimoResult result = QELJob::RepositoryInsert(nJobID, nRecordID, m_strStartInputFile, nJobType);
+    if (result.Failed()) {
+        QELLogStepFailure("QELJob::RepositoryInsert", result);
+        DropCommittedInputFile();
+    }
 }
 
 BOOL QELCollection::Stop()
@@ -223,15 +278,12 @@ BOOL QELCollection::Stop()
     }
 
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE, TRUE,
-                               params, &nJobID)) {
+    if (!SubmitJob("", strScript, SCHEDULE_NOW, FALSE, params, &nJobID, strPrevious)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
-    result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_STOP);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    RecordJob(nJobID, m_nCollectionID, QELJOB_STOP);
     return TRUE;
 }
 
@@ -262,19 +314,18 @@ BOOL QELCollection::Format(const LythString& strCollectionName, const LythString
     strJobName.Format("%s_%ld", strCollectionName.GetString(), static_cast<long>(time(nullptr)));
     QELLogValues("Format Job Name: %s", strJobName.GetString());
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob(strJobName, strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", TRUE,
-                               TRUE, params, &nJobID)) {
+    if (!SubmitJob(strJobName, strScript, SCHEDULE_NOW, TRUE, params, &nJobID, strPrevious)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         DiscardStartInputFile(strPrevious);
         return FALSE;
     }
 
     int nFormatID = 0;
-    if (!RecordFormatRun(strCollectionName, strUsername, strPassword, strService, nPartialFlag, nFormatID))
+    if (!RecordFormatRun(strCollectionName, strUsername, strPassword, strService, nPartialFlag, nFormatID)) {
+        DropCommittedInputFile();
         return TRUE;
-    PimoResult result = QELJob::RepositoryInsert(nJobID, nFormatID, m_strStartInputFile, QELJOB_FORMAT);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    }
+    RecordJob(nJobID, nFormatID, QELJOB_FORMAT);
     return TRUE;
 }
 
@@ -332,8 +383,7 @@ BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
     }
 
     LONG nJobID = 0;
-    if (!QELApp::CreateTavoJob("", strScript, m_strStartInputFile, SCHEDULE_NOW, m_strNodeName, "", "", FALSE, TRUE,
-                               params, &nJobID)) {
+    if (!SubmitJob("", strScript, SCHEDULE_NOW, FALSE, params, &nJobID, strPrevious)) {
         QELApp::LogText(CREATE_FAILED_LINE);
         if (pDlg)
             pDlg->ShowJobCreateFailure(m_strNodeName);
@@ -342,9 +392,7 @@ BOOL QELCollection::DeleteCollectionFiles(QELProgressDlg* pDlg, long* pJobID)
     }
     if (pJobID)
         *pJobID = nJobID;
-    PimoResult result = QELJob::RepositoryInsert(nJobID, m_nCollectionID, m_strStartInputFile, QELJOB_DELETE_FILES);
-    if (result.Failed())
-        QELLogStepFailure("QELJob::RepositoryInsert", result);
+    RecordJob(nJobID, m_nCollectionID, QELJOB_DELETE_FILES);
     return TRUE;
 }
 

@@ -44,6 +44,7 @@ struct QELJobNotice {
     LythString strNode;
     unsigned long nStatus;  // console job status 0 to 8
     LythString strOutput;
+    bool bOutputHasNul = false;  // the output went on after a NUL character
 };
 
 class QELDoc : public COleServerDoc
@@ -70,7 +71,11 @@ public:
 
     // Discovery: submits the "asndflis" job for one node.
     BOOL SubmitDiscoveryJob(const LythString& strNode, LONG* pJobID);
-    // Applies one node's discovery report to the repository.
+    // Applies one node's discovery report to the repository.  TRUE when the
+    // whole report was read and applied; FALSE when it stopped on a
+    // repository failure, or some part of it could not be read (that part
+    // is logged and left out, and a home whose section could not be read
+    // to its end keeps its rows).
     BOOL ProcessDiscoveryOutput(LythString strOutput, const LythString& strNode);
 
     // Dispatch methods 1 to 3.
@@ -97,10 +102,16 @@ public:
     static bool ParseCliVersion(LythString& strText, LythString& strVersion);
     static bool ParseKeywordToken(LythString& strText, const char* pszKeyword, LythString& strValue);
     static bool ParseKeywordLine(LythString& strText, const char* pszKeyword, LythString& strValue);
-    // The service pairs of one home; their count.
-    static int ParseServices(LythString& strText, const LythString& strNode, const LythString& strHome);
+    // The service pairs of one home; their count.  *pbMalformed (when
+    // given) is set when a pair is cut off.
+    static int ParseServices(LythString& strText, const LythString& strNode, const LythString& strHome,
+                             bool* pbMalformed = nullptr);
     // The facility definition file records of one home; their count.
-    static int ParseFdfRecords(LythString& strText, const LythString& strNode, const LythString& strHome);
+    // *pbMalformed (when given) is set when a record is cut off or lacks a
+    // value; a record that is whole but whose values do not fit is logged,
+    // left out and counted.
+    static int ParseFdfRecords(LythString& strText, const LythString& strNode, const LythString& strHome,
+                               bool* pbMalformed = nullptr);
 
 protected:
     DWORD m_dwRegister;                 // running-object table cookie

@@ -15,12 +15,20 @@
 //                "comment:" DESCRIPTION-LINE }
 //
 // A DESCRIPTION-LINE runs to the next CR LF.  Text that does not fit ends
-// the section it stands in.
+// the section it stands in, and the report answers FALSE.
 //
 // A home for which the report lists no facility definition file is removed
-// together with its services and file rows, but only when no collection
-// uses it: a collection keeps its home (and so its node's view of it) until
-// the collection itself is deleted.
+// together with its services and file rows, but only when its section was
+// read to its end (up to the next home or the end of the report) without a
+// parse error, and no collection uses it: a report that could not be read
+// says nothing about what is installed, and a collection keeps its home
+// (and so its node's view of it) until the collection itself is deleted.
+//
+// Values that the repository's columns cannot hold are handled one by one,
+// each logged with the home or file it belongs to: a home path longer than
+// its column skips that home's section, a facility number that is not a
+// whole number leaves its file out, and an over-long comment is cut to the
+// column's width.
 #include "qeldoc.h"
 
 #include "qelapp.h"
@@ -42,6 +50,10 @@ const char KEY_SERVICE[] = "Service =";
 const char KEY_SID[] = "SID =";
 const char KEY_VERSION[] = "Trace CLI version =";
 const char KEY_FILE[] = "fdf_file:";
+
+// The widths of the columns the report's values go to.
+const int MAX_HOME_LENGTH = 255;
+const int MAX_DESCRIPTION_LENGTH = 2000;
 
 void LogValues(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 void LogValues(const char* pszFormat, ...)
@@ -68,6 +80,39 @@ int TokenLength(const LythString& strText)
     while (psz[n] != '\0' && !IsWhite(psz[n]))
         ++n;
     return n;
+}
+
+void SetMalformed(bool* pbMalformed)
+{
+    if (pbMalformed)
+        *pbMalformed = true;
+}
+
+// True when strNumber is a whole decimal number that fits an int.
+bool IsWholeNumber(const LythString& strNumber)
+{
+    const int nLength = strNumber.GetLength();
+    if (nLength == 0 || nLength > 9)
+        return false;
+    for (int i = 0; i < nLength; ++i)
+        if (strNumber[i] < '0' || strNumber[i] > '9')
+            return false;
+    return true;
+}
+
+// Skips a home section that is not applied: up to the next line that
+// begins with the home keyword, or to the end.
+void SkipHomeSection(LythString& strText)
+{
+    for (int nAt = strText.Find(KEY_HOME); nAt >= 0;) {
+        if (nAt == 0 || strText[nAt - 1] == '\n') {
+            strText = strText.Mid(nAt);
+            return;
+        }
+        int nNext = strText.Mid(nAt + 1).Find(KEY_HOME);
+        nAt = nNext < 0 ? -1 : nAt + 1 + nNext;
+    }
+    strText.Empty();
 }
 
 }  // namespace
@@ -163,7 +208,8 @@ bool QELDoc::ParseKeywordLine(LythString& strText, const char* pszKeyword, LythS
     return true;
 }
 
-int QELDoc::ParseServices(LythString& strText, const LythString& strNode, const LythString& strHome)
+int QELDoc::ParseServices(LythString& strText, const LythString& strNode, const LythString& strHome,
+                          bool* pbMalformed)
 {
     int nCount = 0;
     for (;;) {
@@ -172,15 +218,21 @@ int QELDoc::ParseServices(LythString& strText, const LythString& strNode, const 
             break;
         SkipWhiteSpace(strText);
         LythString strName, strSID;
-        if (!TakeToken(strText, strName))
+        if (!TakeToken(strText, strName)) {
+            SetMalformed(pbMalformed);
             return 0;
+        }
         LogValues(" %s %s\n", KEY_SERVICE, strName.GetString());
         SkipWhiteSpace(strText);
-        if (!MatchKeyword(strText, KEY_SID))
+        if (!MatchKeyword(strText, KEY_SID)) {
+            SetMalformed(pbMalformed);
             break;
+        }
         SkipWhiteSpace(strText);
-        if (!TakeToken(strText, strSID))
+        if (!TakeToken(strText, strSID)) {
+            SetMalformed(pbMalformed);
             return 0;
+        }
         LogValues(" %s %s\n", KEY_SID, strSID.GetString());
         if (strName == "NO_SERVICE" || strSID == "NO_SID")
             continue;
@@ -192,7 +244,8 @@ int QELDoc::ParseServices(LythString& strText, const LythString& strNode, const 
     return nCount;
 }
 
-int QELDoc::ParseFdfRecords(LythString& strText, const LythString& strNode, const LythString& strHome)
+int QELDoc::ParseFdfRecords(LythString& strText, const LythString& strNode, const LythString& strHome,
+                            bool* pbMalformed)
 {
     int nCount = 0;
     while (IsNextToken(strText, KEY_FILE)) {
@@ -201,22 +254,42 @@ int QELDoc::ParseFdfRecords(LythString& strText, const LythString& strNode, cons
         LythString strFile, strProduct, strVersion, strNumber, strVendor, strEventSet, strDescription;
         // A file keyword without a file ends the records; those already
         // applied count, so their home is kept with them.
-        if (!TakeToken(strText, strFile))
+        if (!TakeToken(strText, strFile)) {
+            SetMalformed(pbMalformed);
             break;
+        }
         LogValues(" %s %s\n", KEY_FILE, strFile.GetString());
         if (!ParseKeywordToken(strText, "fac_name:", strProduct) ||
             !ParseKeywordToken(strText, "fac_ver:", strVersion) ||
             !ParseKeywordToken(strText, "fac_num:", strNumber) ||
             !ParseKeywordToken(strText, "vendor:", strVendor) ||
             !ParseKeywordToken(strText, "class:", strEventSet) ||
-            !ParseKeywordLine(strText, "comment:", strDescription))
+            !ParseKeywordLine(strText, "comment:", strDescription)) {
+            SetMalformed(pbMalformed);
             break;
+        }
+        // A whole record counts, stored or not: its home has products.
+        ++nCount;
+        if (!IsWholeNumber(strNumber)) {
+            LogValues("Event set file '%s' of Ardune home '%s' not stored: its fac_num '%.20s' is not a whole "
+                      "number.\n",
+                      strFile.GetString(), strHome.GetString(), strNumber.GetString());
+            continue;
+        }
+        if (strDescription.GetLength() > MAX_DESCRIPTION_LENGTH) {
+            LogValues("Event set file '%s' of Ardune home '%s': its comment of %d characters is cut to %d.\n",
+                      strFile.GetString(), strHome.GetString(), strDescription.GetLength(), MAX_DESCRIPTION_LENGTH);
+            strDescription = strDescription.Left(MAX_DESCRIPTION_LENGTH);
+        }
         QELFdfFileMgr files;
         if (files.AddDiscoveredFdfFile(strNode, strHome, strFile, strProduct, strEventSet, strDescription, strVersion,
                                        strNumber, strVendor)
                 .Failed())
+        {
             QELApp::LogText("Error during event set discovery.");
-        ++nCount;
+            LogValues(" Event set file '%s' of Ardune home '%s' not stored.\n", strFile.GetString(),
+                      strHome.GetString());
+        }
     }
     return nCount;
 }
@@ -261,25 +334,35 @@ BOOL QELDoc::RemoveEmptyHome(const LythString& strNode, const LythString& strHom
 BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strNode)
 {
     int nFacilities = 0;
+    bool bComplete = true;
     LythString strHome;
     while (ParseHome(strOutput, strHome)) {
         LogValues("Ardune Home: %s\n", strHome.GetString());
+        if (strHome.GetLength() > MAX_HOME_LENGTH) {
+            LogValues("Ardune home '%.64s...' of node '%s' skipped: its path of %d characters is longer than %d.\n",
+                      strHome.GetString(), strNode.GetString(), strHome.GetLength(), MAX_HOME_LENGTH);
+            SkipHomeSection(strOutput);
+            bComplete = false;
+            strHome.Empty();
+            continue;
+        }
         QELEnvironmentMgr homes;
         PimoResult result = homes.AddDiscoveredEnvironment(strNode, strHome);
         if (result.Failed()) {
             QELLogFailure("Error During Environment Discovery.\n%s\n", result);
             return FALSE;
         }
-        int nServices = ParseServices(strOutput, strNode, strHome);
+        bool bMalformed = false;
+        int nServices = ParseServices(strOutput, strNode, strHome, &bMalformed);
         LogValues("This ardune home has %d services.\n\n", nServices);
 
         LythString strVersion;
-        if (ParseCliVersion(strOutput, strVersion)) {
+        if (!bMalformed && ParseCliVersion(strOutput, strVersion)) {
             homes.StoreCliVersion(strNode, strHome, strVersion);
             LogValues("Trace CLI version is %s\n", strVersion.GetString());
         }
 
-        int nRecords = ParseFdfRecords(strOutput, strNode, strHome);
+        int nRecords = bMalformed ? 0 : ParseFdfRecords(strOutput, strNode, strHome, &bMalformed);
         nFacilities += nRecords;
         LogValues("This ardune home has %d facilities.\n\n", nRecords);
         result = QELNode::SetActive(strNode, 1);
@@ -287,13 +370,29 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
             QELLogFailure("QELNode::SetActive Failed.\n%s\n", result);
             return FALSE;
         }
-        if (nRecords == 0) {
+        // The section ends at the next home or at the end of the report.
+        SkipWhiteSpace(strOutput);
+        if (!bMalformed && !strOutput.IsEmpty() && strncmp(strOutput.GetString(), KEY_HOME, strlen(KEY_HOME)) != 0)
+            bMalformed = true;
+        if (bMalformed) {
+            LogValues("The section of Ardune home '%s' on node '%s' could not be read to its end; the home and "
+                      "its rows are kept as they are.\n",
+                      strHome.GetString(), strNode.GetString());
+            bComplete = false;
+        } else if (nRecords == 0) {
             LogValues("No products discovered for Ardune home '%s' on node '%s'\n", strHome.GetString(),
                       strNode.GetString());
             if (!RemoveEmptyHome(strNode, strHome))
                 return FALSE;
         }
         strHome.Empty();
+    }
+    SkipWhiteSpace(strOutput);
+    if (!strOutput.IsEmpty()) {
+        LogValues("The discovery report of node '%s' holds text that is not a home section; the rest of the "
+                  "report is not read.\n",
+                  strNode.GetString());
+        bComplete = false;
     }
 
     int nStatus = 0;
@@ -317,7 +416,7 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
             return FALSE;
         }
     }
-    return TRUE;
+    return bComplete ? TRUE : FALSE;
 }
 
 BOOL QELDoc::SubmitDiscoveryJob(const LythString& strNode, LONG* pJobID)

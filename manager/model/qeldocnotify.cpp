@@ -31,6 +31,7 @@
 #include "welkjobnotify.h"
 
 #include <stdarg.h>
+#include <string.h>
 
 namespace {
 
@@ -66,10 +67,19 @@ void DeleteJobRow(unsigned long nJobID, const LythString& strNode)
 }
 
 // The start input file of an ended job; it may carry a password in clear.
+// The path comes from a job row of the shared repository, which another
+// installation (or anyone who can write the row) may have written: only a
+// file that this workstation's start input writer makes is deleted.
 void DeleteInputFile(const LythString& strInputFile)
 {
-    if (!strInputFile.IsEmpty())
-        DeleteFileA(strInputFile.GetString());
+    if (strInputFile.IsEmpty())
+        return;
+    if (!QELCollection::IsStartInputFile(strInputFile)) {
+        QELLogValues("WARNING: Job Input File '%s' Is Not A Start Input File Of This Workstation - Not Deleted\n",
+                     strInputFile.GetString());
+        return;
+    }
+    DeleteFileA(strInputFile.GetString());
 }
 
 // A job whose collection row is gone (deleted while its start job row
@@ -184,6 +194,37 @@ void DropMessageCode(LythString& strText)
     strText.TrimRight();
 }
 
+// The collection number that a format job reports after "(ID=": the text
+// up to the closing parenthesis, without blanks or tabs around it, when it
+// is a whole decimal number that fits an int.  Without the parenthesis the
+// number may be cut off.  The viewer opens the stored text as a collection
+// number, so nothing else is taken.
+bool ReadCollectionNumber(const LythString& strRest, LythString& strNumber)
+{
+    const int nClose = strRest.Find(')');
+    if (nClose < 0)
+        return false;
+    int nFirst = 0, nEnd = nClose;
+    while (nFirst < nEnd && (strRest[nFirst] == ' ' || strRest[nFirst] == '\t'))
+        ++nFirst;
+    while (nEnd > nFirst && (strRest[nEnd - 1] == ' ' || strRest[nEnd - 1] == '\t'))
+        --nEnd;
+    const LythString strText = strRest.Mid(nFirst, nEnd - nFirst);
+    const int nLength = strText.GetLength();
+    if (nLength == 0 || nLength > 10)
+        return false;
+    long long nValue = 0;
+    for (int i = 0; i < nLength; ++i) {
+        if (strText[i] < '0' || strText[i] > '9')
+            return false;
+        nValue = nValue * 10 + (strText[i] - '0');
+    }
+    if (nValue > 2147483647LL)
+        return false;
+    strNumber = strText;
+    return true;
+}
+
 LythString JobMessage(const LythString& strOutput, bool bDropCode)
 {
     LythString strMessage(strOutput);
@@ -219,6 +260,12 @@ void QELDoc::JobNotification(const VARIANT& notification)
     WelkJobNotifyUnpacker unpacker(notification);
     QELJobNotice notice{unpacker.GetJobID(), unpacker.GetDate(), unpacker.GetNode(), unpacker.GetStatus(),
                         unpacker.GetOutput()};
+    // The program's texts end at a NUL character: an output that goes on
+    // after one is malformed, not shorter.
+    notice.bOutputHasNul = strlen(unpacker.GetOutput()) != unpacker.GetOutputLength();
+    if (notice.bOutputHasNul)
+        QELLogValues("WARNING: Job Notification %d for node %s: its output holds a NUL character and is malformed.\n",
+                     static_cast<int>(notice.nJobID), notice.strNode.GetString());
     // Queued behind any kept ones, so that the order of arrival holds.
     m_pending.push_back(notice);
     if (!QELDb::IsConnected()) {
@@ -325,7 +372,9 @@ void QELDoc::HandleJobNotification(const QELJobNotice& notice)
             break;
         case QELJOB_DISCOVERY: {
             LythString strLine;
-            if (!ProcessDiscoveryOutput(strOutput, strNode)) {
+            // A malformed report is not applied: what it would have said
+            // after the NUL is unknown.
+            if (notice.bOutputHasNul || !ProcessDiscoveryOutput(strOutput, strNode)) {
                 strLine.Format(QELResText(218, "Discovery Complete With Errors(%s)").GetString(), strNode.GetString());
             } else {
                 int nNodeStatus = 0;
@@ -543,12 +592,12 @@ void QELDoc::HandleJobNotification(const QELJobNotice& notice)
         }
         int nMark = strOutput.Find("(ID=");
         if (nFormatID != 0 && nMark >= 0) {
-            LythString strRest = strOutput.Mid(nMark + 4);
-            int nClose = strRest.Find(')');
-            // Without the closing parenthesis the number may be cut off:
-            // nothing is stored then.
-            if (nClose > 0)
-                QELFormat::SetFormatColID(nFormatID, strRest.Left(nClose));
+            LythString strNumber;
+            if (ReadCollectionNumber(strOutput.Mid(nMark + 4), strNumber))
+                QELFormat::SetFormatColID(nFormatID, strNumber);
+            else
+                QELLogValues("WARNING: Format Run %d: \"(ID=%.40s\" Names No Collection Number - Nothing Stored\n",
+                             nFormatID, strOutput.Mid(nMark + 4).GetString());
         }
     }
     DropMessageCode(strOutput);

@@ -4,9 +4,11 @@
 // whose path goes to the console with the job.
 //
 // The file may carry the format destination's password in clear, so it is
-// never left behind by a failed write: the writer removes its own file on
-// every failure, and the job operations remove it when the job is not
-// submitted after all.  A value holding CR or LF would add lines (keys) of
+// made readable by its owner only (in a folder of its own that only the
+// owner may enter, and itself of mode 0600 before the first byte is
+// written), and it is never left behind by a failed write: the writer
+// removes its own file on every failure, and the job operations remove it
+// when the job is not submitted after all.  A value holding CR or LF would add lines (keys) of
 // its own to the file; such a record is refused before anything is written.
 #include "qelcollection.h"
 
@@ -15,6 +17,8 @@
 #include "qelrestext.h"
 #include "qelservice.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,6 +39,9 @@ const int MAX_RESULTS_MB = 2000;
 // itself; later versions take the service's SID.
 const char VERSION_BY_SERVICE_NAME[] = "7.3";
 
+// The folder of the start input files inside the temporary directory.
+const char INPUT_FOLDER[] = "qelinput";
+
 // The characters of a collection name that may stand in a file name prefix.
 bool IsPrefixChar(char ch)
 {
@@ -45,6 +52,46 @@ bool IsPrefixChar(char ch)
 bool HoldsLineBreak(const LythString& str)
 {
     return str.FindOneOf("\r\n") >= 0;
+}
+
+bool IsHexDigit(char ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// Gives the file or folder pszPath the Unix mode `mode` and checks that it
+// is what it should be: of this user, no link, a folder or a plain file as
+// bFolder says, and open to nobody else afterwards.
+bool MakeOwnerOnly(const char* pszPath, mode_t mode, bool bFolder)
+{
+    WCHAR wszPath[MAX_PATH + 1];
+    if (MultiByteToWideChar(CP_ACP, 0, pszPath, -1, wszPath, MAX_PATH + 1) == 0)
+        return false;
+    char* pszUnix = wine_get_unix_file_name(wszPath);
+    if (pszUnix == nullptr)
+        return false;
+    struct stat st;
+    bool bOwn = lstat(pszUnix, &st) == 0 && st.st_uid == geteuid() &&
+                (bFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) && chmod(pszUnix, mode) == 0 &&
+                lstat(pszUnix, &st) == 0 && (st.st_mode & 0777) == mode;
+    HeapFree(GetProcessHeap(), 0, pszUnix);
+    return bOwn;
+}
+
+// The start input folder's path with its trailing backslash; false when
+// the temporary directory cannot be had.
+bool InputFolderPath(LythString& strFolder)
+{
+    char szDirectory[MAX_PATH + 1];
+    DWORD nLength = GetTempPathA(MAX_PATH, szDirectory);
+    if (nLength == 0 || nLength + sizeof(INPUT_FOLDER) + 1 > MAX_PATH)
+        return false;
+    strFolder = szDirectory;
+    if (strFolder.Right(1) != "\\")
+        strFolder += "\\";
+    strFolder += INPUT_FOLDER;
+    strFolder += "\\";
+    return true;
 }
 
 // The lines of one file, each with its key kept apart so that a refused
@@ -84,11 +131,45 @@ private:
 
 }  // namespace
 
+BOOL QELCollection::GetStartInputFolder(LythString& strFolder)
+{
+    if (!InputFolderPath(strFolder))
+        return FALSE;
+    // A folder that another user made, or a link, is refused: only a
+    // folder that nobody else can enter keeps the files private.
+    if (!CreateDirectoryA(strFolder.GetString(), NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return FALSE;
+    return MakeOwnerOnly(strFolder.Left(strFolder.GetLength() - 1).GetString(), 0700, true);
+}
+
+BOOL QELCollection::IsStartInputFile(const LythString& strPath)
+{
+    LythString strFolder;
+    if (!InputFolderPath(strFolder) || strPath.GetLength() <= strFolder.GetLength() ||
+        strPath.Left(strFolder.GetLength()).CompareNoCase(strFolder.GetString()) != 0)
+        return FALSE;
+    // The temporary-file form: up to three prefix characters, one to four
+    // hexadecimal digits and ".tmp".
+    LythString strFile = strPath.Mid(strFolder.GetLength());
+    const int nLength = strFile.GetLength();
+    if (nLength < 5 || strFile.Right(4).CompareNoCase(".tmp") != 0)
+        return FALSE;
+    int nDigits = 0;
+    for (int i = nLength - 5; i >= 0 && nDigits < 4 && IsHexDigit(strFile[i]); --i)
+        ++nDigits;
+    const int nPrefix = nLength - 4 - nDigits;
+    if (nDigits == 0 || nPrefix > 3)
+        return FALSE;
+    for (int i = 0; i < nPrefix; ++i)
+        if (!IsPrefixChar(strFile[i]))
+            return FALSE;
+    return TRUE;
+}
+
 BOOL QELCollection::GetTempInputFileName(LythString& strPath)
 {
-    char szDirectory[MAX_PATH + 1];
-    DWORD nLength = GetTempPathA(MAX_PATH, szDirectory);
-    if (nLength == 0 || nLength > MAX_PATH)
+    LythString strFolder;
+    if (!GetStartInputFolder(strFolder))
         return FALSE;
     // The platform takes at most three characters of the prefix; only
     // letters, digits, "_" and "-" of the name go into it, so that no
@@ -99,8 +180,13 @@ BOOL QELCollection::GetTempInputFileName(LythString& strPath)
         if (IsPrefixChar(m_strName[i]))
             szPrefix[nPrefix++] = m_strName[i];
     char szFile[MAX_PATH + 1];
-    if (GetTempFileNameA(szDirectory, szPrefix, 0, szFile) == 0)
+    if (GetTempFileNameA(strFolder.GetString(), szPrefix, 0, szFile) == 0)
         return FALSE;
+    // Owner only before the password can be written into it.
+    if (!MakeOwnerOnly(szFile, 0600, false)) {
+        DeleteFileA(szFile);
+        return FALSE;
+    }
     strPath = szFile;
     return TRUE;
 }

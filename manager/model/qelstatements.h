@@ -280,6 +280,15 @@ inline constexpr char CollectionRepositoryInsert[] =
 inline constexpr char CollectionRepositoryDelete[] =
     "DELETE FROM qel_cli_collection WHERE collection_name=:1";
 
+// QELCollection::RepositoryInsert, right after the insert of the row: no binds; columns: the
+// collection id that the insert drew in this session (integer).
+inline constexpr char CollectionInsertedID[] =
+    "SELECT qel_cli_col_sequence.CURRVAL FROM DUAL";
+
+// QELCollection::RepositoryDeleteByID: binds :1 collection id (integer).
+inline constexpr char CollectionRepositoryDeleteByID[] =
+    "DELETE FROM qel_cli_collection WHERE collection_id=:1";
+
 // QELCollection::GetID: binds :1 collection name (text); columns: collection id (integer).
 inline constexpr char CollectionGetID[] =
     "SELECT collection_id FROM qel_cli_collection WHERE collection_name=:1";

@@ -118,7 +118,7 @@ LythString ConsoleJobParameterText(const CStringList& params, int nSecretParam)
         const CString& strParam = params.GetNext(pos);
         strText += " {{{";
         if (nIndex == nSecretParam)
-            strText += LythString('*', strParam.GetLength());
+            strText += CONSOLE_JOB_SECRET_MASK;
         else
             strText += strParam;
         strText += "}}}";

@@ -75,8 +75,10 @@ public:
 LythString ConsoleJobDestination(const LythString& strNode, const CStringList& discovered);
 // The parameter text: " {{{" parameter "}}}" for each parameter in order.
 // With nSecretParam >= 0 the value of that parameter is replaced by
-// asterisks of its length (for log lines).
+// CONSOLE_JOB_SECRET_MASK (for log lines), which tells nothing of it, not
+// even its length or whether it is empty.
 LythString ConsoleJobParameterText(const CStringList& params, int nSecretParam = -1);
+#define CONSOLE_JOB_SECRET_MASK "********"
 // Whether a parameter can travel in a " {{{...}}}" group: it must not hold
 // CR, LF or "}}}", any of which could end its group early and let its text
 // be read as further parameters.

@@ -281,7 +281,10 @@ void WriteEchoNode(const std::string& root)
     // The input is read as bytes, so that a test can compare it with the
     // file it wrote, line ends and all.
     ASSERT_NO_FATAL_FAILURE(WriteUnixFile(root + "/h1/ovlo/scripts/tcl/asndjob.tcl",
-                                          "puts \"ARGS=[join $argv |]\"\n"
+                                          "fconfigure stdin -translation binary\n"
+                                          "set input [lrange [split [read stdin] \"\\0\"] 0 end-1]\n"
+                                          "puts \"ARGS=[join [concat $argv $input] |]\"\n"
+                                          "puts \"CMDLINE=[join $argv |]\"\n"
                                           "if {$env(ASND_INPUT) ne {}} {\n"
                                           "    set f [open $env(ASND_INPUT)]\n"
                                           "    fconfigure $f -translation binary\n"

@@ -119,7 +119,9 @@ private:
 
 // Lays out a node tree at root for the console's jobs: the homes file
 // naming the one home "/h1", the jobs folder var/jobs, and the home's job
-// script, which prints its arguments as "ARGS=a|b|c" and, when the job has
+// script, which prints its parameters (the operation word from its command
+// line, the others from its standard input) as "ARGS=a|b|c", its command
+// line's arguments alone as "CMDLINE=a" and, when the job has
 // a start input file, that file's bytes as "INPUT=...", then ends with
 // status 0.  A failure fails the running test.
 void WriteEchoNode(const std::string& root);

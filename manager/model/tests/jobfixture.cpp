@@ -104,15 +104,16 @@ void JobTest::RemoveJobScript()
 
 std::set<std::string> JobTest::TempFiles(const std::string& prefix)
 {
-    char dir[MAX_PATH + 1];
-    GetTempPathA(MAX_PATH, dir);
+    LythString folder;
+    EXPECT_TRUE(QELCollection::GetStartInputFolder(folder));
+    const std::string dir = folder.GetString();
     std::set<std::string> files;
     WIN32_FIND_DATAA found;
     HANDLE h = FindFirstFileA((std::string(dir) + prefix + "*").c_str(), &found);
     if (h == INVALID_HANDLE_VALUE)
         return files;
     do
-        files.insert(std::string(dir) + found.cFileName);
+        files.insert(dir + found.cFileName);
     while (FindNextFileA(h, &found));
     FindClose(h);
     return files;

@@ -136,8 +136,11 @@ TEST_P(CollectionRecords, FailedStepRollsBackTheWholeInsert)
         const char* home;
         const char* drop;       // table dropped before the insert
         unsigned message;       // 0: none (the failure is a missing home)
+        bool badFirstUser = false;  // the first of two user limit rows cannot be stored
     } cases[] = {
         {"unknown-home", "/opt/none", nullptr, 0},
+        // The later rows succeed: the first failure still fails the whole.
+        {"first-of-two-user-limit-rows-fails", "/opt/ardune", nullptr, 35, true},
         {"event-limit-row-fails", "/opt/ardune", "qel_cli_collect_by_eventid", 35},
         {"usage-row-fails", "/opt/ardune", "qel_cli_usage", 35},
     };
@@ -150,6 +153,8 @@ TEST_P(CollectionRecords, FailedStepRollsBackTheWholeInsert)
             delete choices_.RemoveHead();
         AddChoice("onyx", "sql", 5);
         users_.RemoveAll();
+        if (c.badFirstUser)
+            users_.Add(std::string(200, 'U').c_str(), 41);     // wider than its column
         users_.Add("SCOWL", 42);
         events_.RemoveAll();
         events_.Add("latch free", 7);

@@ -5,10 +5,13 @@
 // file without a job, no parameter that could smuggle in others).
 #include "jobfixture.h"
 
+#include "fxole.h"
 #include "qelformat.h"
+#include "qeljob.h"
 #include "qelprogress.h"
 #include "qelprogressdlg.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <ctime>
 #include <functional>
@@ -156,6 +159,8 @@ TEST_P(CollectionJobs, FailedStartLeavesNoRowNoJobAndNoInputFile)
         bool consoleAsked;
         std::vector<unsigned> messages;
         std::vector<std::string> logStarts;     // the start of each log line
+        bool raises = false;                    // the console's method raised an error
+        std::string renamed;                    // the stored row's name after the hook, if renamed
     } cases[] = {
         {"console-refuses", "col_r", [] { QELJobSeam::PushCreateResult(FALSE); }, "secret",
          "/opt/ardune", true, {},
@@ -181,6 +186,24 @@ TEST_P(CollectionJobs, FailedStartLeavesNoRowNoJobAndNoInputFile)
          {"QELCollection::Start - Parameter 1 Refused"}},
         {"parameter-with-line-break", "col_q", [] {}, "secret", "/opt/ardune\r\nx", false, {},
          {"QELCollection::Start - Parameter 1 Refused"}},
+        // An error the console's method raises goes on to the framework,
+        // and nothing of the start stays behind.
+        {"console-raises", "col_x",
+         [] { QELJobSeam::SetCreateHook([] { throw new COleDispatchException("the job table is full", 0, 0); }); },
+         "secret", "/opt/ardune", true, {}, {"QELCollection::Start - CreateTavoJob on node 'Alpha'\n"}, true},
+        // The row that the start stored goes by its id, whatever name it
+        // bears by then (a name can be shared with other installations).
+        {"console-refuses-row-renamed-meanwhile", "col_m",
+         [this] {
+             QELJobSeam::PushCreateResult(FALSE);
+             QELJobSeam::SetCreateHook([this] {
+                 ASSERT_TRUE(Change("UPDATE qel_cli_collection SET collection_name='col_moved' "
+                                    "WHERE collection_name='col_m'", {}).Succeeded());
+             });
+         },
+         "secret", "/opt/ardune", true, {},
+         {"QELCollection::Start - CreateTavoJob on node 'Alpha'\n", "QELGetApp()->CreateTavoJob Failed.\n"}, false,
+         "col_moved"},
     };
     AddChoice("kernel", "base", "kernel.fdf", 1, "1.0");
     const Rows jobsBefore = JobRows();
@@ -193,7 +216,18 @@ TEST_P(CollectionJobs, FailedStartLeavesNoRowNoJobAndNoInputFile)
         auto col = Wizard(c.name, "3600", "Full", c.password, c.home);
         std::set<std::string> before = TempFiles(c.name.substr(0, 3));
 
-        EXPECT_FALSE(col->Start());
+        bool raised = false;
+        try {
+            EXPECT_FALSE(col->Start());
+        } catch (COleDispatchException* e) {
+            raised = true;
+            EXPECT_STREQ("the job table is full", e->m_strDescription);
+            e->Delete();
+        }
+        EXPECT_EQ(c.raises, raised);
+        if (!c.renamed.empty()) {
+            EXPECT_TRUE(CollectionRows(c.renamed).empty()) << "the stored row is gone by its id";
+        }
         ASSERT_EQ(c.consoleAsked ? 1u : 0u, QELJobSeam::Jobs().size());
         if (c.consoleAsked) {
             EXPECT_TRUE(QELJobSeam::Jobs()[0].inputFileExisted) << "the console was handed the file";
@@ -272,10 +306,13 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         bool refuse;
         bool consoleAsked;
         std::vector<std::string> logStarts;
+        bool raises = false;    // the console's method raises an error instead
     } cases[] = {
         {"stop-without-start-job", "col_b", false, false, false, {"QELJob::GetStartedJobIDFromCollectionID Failed.\n"}},
         {"stop-refused", "col_a", false, true, true, {"QELGetApp()->CreateTavoJob Failed.\n"}},
         {"delete-files-refused", "col_a", true, true, true, {"QELGetApp()->CreateTavoJob Failed.\n"}},
+        {"stop-raises", "col_a", false, false, true, {}, true},
+        {"delete-files-raises", "col_a", true, false, true, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -283,12 +320,21 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         QELSeam::Reset();
         if (c.refuse)
             QELJobSeam::PushCreateResult(FALSE);
+        if (c.raises)
+            QELJobSeam::SetCreateHook([] { throw new COleDispatchException("the job table is full", 0, 0); });
         auto col = Loaded(c.collection);
         const Rows jobsBefore = JobRows();
         std::set<std::string> before = TempFiles("col");
         QELProgressDlg dlg(0, nullptr);
         long jobID = -5;
-        EXPECT_FALSE(c.deleteFiles ? col->DeleteCollectionFiles(&dlg, &jobID) : col->Stop());
+        bool raised = false;
+        try {
+            EXPECT_FALSE(c.deleteFiles ? col->DeleteCollectionFiles(&dlg, &jobID) : col->Stop());
+        } catch (COleDispatchException* e) {
+            raised = true;
+            e->Delete();
+        }
+        EXPECT_EQ(c.raises, raised);
         EXPECT_EQ(before, TempFiles("col"));
         EXPECT_TRUE(col->GetStartInputFile().IsEmpty());
         ASSERT_EQ(c.consoleAsked ? 1u : 0u, QELJobSeam::Jobs().size());
@@ -297,12 +343,45 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         }
         EXPECT_EQ(jobsBefore, JobRows());
         EXPECT_EQ(-5, jobID) << "the caller's id place is left alone";
-        EXPECT_EQ(c.deleteFiles ? std::vector<std::string>{"ShowJobCreateFailure:alpha"} : std::vector<std::string>{},
+        EXPECT_EQ(c.deleteFiles && c.refuse ? std::vector<std::string>{"ShowJobCreateFailure:alpha"}
+                                            : std::vector<std::string>{},
                   DialogCalls(&dlg));
         ASSERT_EQ(c.logStarts.size(), QELSeam::LogLines().size());
         for (size_t i = 0; i < c.logStarts.size(); ++i)
             EXPECT_TRUE(StartsWith(QELSeam::LogLines()[i], c.logStarts[i])) << QELSeam::LogLines()[i];
     }
+}
+
+// A committed job whose job row cannot be written runs on, but no
+// notification will ever find it: the console holds its own copy of the
+// start input file since the commit, so the workstation's copy goes at once.
+TEST_P(CollectionJobs, CommittedJobWithoutItsRowLeavesNoInputFile)
+{
+    AddChoice("kernel", "base", "kernel.fdf", 1, "1.0");
+    const LONG kTaken = 4242;
+    ASSERT_TRUE(QELJob::RepositoryInsert(kTaken, 2, "", QELJOB_STOP).Succeeded());
+    struct Case {
+        const char* id;
+        std::function<BOOL()> run;
+    } cases[] = {
+        {"start", [this] { return Wizard("col_j")->Start(); }},
+        {"stop", [this] { return Loaded("col_a")->Stop(); }},
+        {"delete-files", [this] { return Loaded("col_a")->DeleteCollectionFiles(nullptr, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QELJobSeam::Reset();
+        QELSeam::Reset();
+        QELJobSeam::PushCreateResult(TRUE, kTaken);
+        EXPECT_TRUE(c.run()) << "the job was committed";
+        ASSERT_EQ(1u, QELJobSeam::Jobs().size());
+        EXPECT_TRUE(QELJobSeam::Jobs()[0].inputFileExisted);
+        EXPECT_FALSE(FileExists(QELJobSeam::Jobs()[0].inputFile));
+        EXPECT_EQ(1, std::count_if(QELSeam::LogLines().begin(), QELSeam::LogLines().end(), [](const std::string& l) {
+                      return StartsWith(l, "QELJob::RepositoryInsert Failed.\n");
+                  }));
+    }
+    EXPECT_EQ(1u, CollectionRows("col_j").size()) << "the started collection's row stays with its job";
 }
 
 TEST_P(CollectionJobs, FormatSubmitsANamedBatchJobAndRecordsTheRun)
@@ -364,7 +443,9 @@ TEST_P(CollectionJobs, FormatFailuresPerStep)
     } cases[] = {
         {"console-refuses", "col_a", true, FALSE, false, false, false,
          {"Format Job Name: col_a_", "QELGetApp()->CreateTavoJob Failed.\n"}},
-        {"run-not-recorded-job-still-runs", "no_such_collection", false, TRUE, false, false, true,
+        // The console holds its own copy since the commit; with no job row
+        // no notification would ever remove the workstation's.
+        {"run-not-recorded-job-still-runs", "no_such_collection", false, TRUE, false, false, false,
          {"Format Job Name: no_such_collection_", "QELFormat::RepositoryInsert Failed.\n"}},
     };
     for (const Case& c : cases) {

@@ -85,10 +85,10 @@ TEST(DiscoveryReader, StepsConsumeWhatTheyRead)
 
 // One facility definition file record of a report.
 std::string Record(const std::string& file, const std::string& product, const std::string& set,
-                   const std::string& comment = "Some events\r\n")
+                   const std::string& comment = "Some events\r\n", const std::string& number = "1")
 {
-    return "fdf_file: " + file + "\r\nfac_name: " + product + "\r\nfac_ver: 1.0\r\nfac_num: 1\r\nvendor: Ardune\r\n"
-           "class: " + set + "\r\ncomment: " + comment;
+    return "fdf_file: " + file + "\r\nfac_name: " + product + "\r\nfac_ver: 1.0\r\nfac_num: " + number +
+           "\r\nvendor: Ardune\r\nclass: " + set + "\r\ncomment: " + comment;
 }
 
 class Discovery : public DocTest {
@@ -165,6 +165,7 @@ TEST_P(Discovery, ReportsUpdateTheNodesHomes)
         std::vector<std::string> files;
         const char* version;
         const char* logLine;                // a line the reading wrote (nullptr: none checked)
+        std::string before;                 // a report applied first (empty: none)
     } cases[] = {
         {"an empty report", "", 0x01, true, 0x09, {seeded[0], seeded[1]}, "/opt/ardune2", {}, {}, "", nullptr},
         {"one complete home",
@@ -180,33 +181,65 @@ TEST_P(Discovery, ReportsUpdateTheNodesHomes)
          {"kernel.fdf:kernel/base:Kernel base events", "kernelio.fdf:kernel/io:Kernel I/O events",
           "rdbms.fdf:rdbms/sql:SQL events"},
          "8.0.4", "Keeping Ardune home '/opt/ardune'"},
-        {"a service keyword without its blank ends the home",
-         "Ardune home: /opt/new\r\nService= onyx SID = ONYX\r\n" + Record("a.fdf", "prod", "base"), 0x01, true,
-         0x09, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>", "No products discovered for Ardune home"},
+        // A section that could not be read to its end says nothing about
+        // what is installed: its home is not removed.
+        {"a service keyword without its blank ends the home unread",
+         "Ardune home: /opt/new\r\nService= onyx SID = ONYX\r\n" + Record("a.fdf", "prod", "base"), 0x01, false,
+         0x09, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {}, "",
+         "could not be read to its end"},
+        {"a service pair without its SID ends the home unread",
+         "Ardune home: /opt/new\r\nService = onyx\r\n" + Record("a.fdf", "prod", "base"), 0x01, false, 0x09,
+         {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {}, "", "could not be read to its end"},
         {"two homes, the second without records",
          "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base") + "Ardune home: /opt/new2\r\n", 0x18, true,
          0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new2", {}, {}, "<no home>", nullptr},
         {"an empty comment takes the next line",
          "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base", "\r\nThe next line\r\n"), 0x00, true, 0x03,
          {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {"a.fdf:prod/base:The next line"}, "", nullptr},
-        {"a description without line end drops its record",
+        {"a description without line end drops its record and keeps its home",
          "Ardune home: /opt/new\r\nfdf_file: a.fdf fac_name: p fac_ver: 1 fac_num: 1 vendor: V class: c comment: x",
-         0x00, true, 0x08, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>",
+         0x00, false, 0x08, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {}, "",
          "Error parsing Trace discovery data"},
+        {"a report cut off inside a home's first record keeps the home and its rows",
+         "Ardune home: /opt/new\r\nService = onyx SID = ONYX\r\nfdf_file: a.fdf\r\nfac_name: prod\r\nfac_", 0x03,
+         false, 0x0b, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {"onyx=ONYX"},
+         {"a.fdf:prod/base:Some events"}, "9.1", "could not be read to its end",
+         "Ardune home: /opt/new\r\nService = onyx SID = ONYX\r\nTrace CLI version = 9.1\r\n" +
+             Record("a.fdf", "prod", "base")},
         {"a file keyword without value after a record keeps the home",
-         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base") + "fdf_file:", 0x00, true, 0x03,
+         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base") + "fdf_file:", 0x00, false, 0x03,
          {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {"a.fdf:prod/base:Some events"}, "", nullptr},
-        {"a record without class ends its home, the next home is read",
+        {"a record without class ends its home unread, the next home is read",
          "Ardune home: /opt/new\r\nfdf_file: a.fdf fac_name: p fac_ver: 1 fac_num: 1 vendor: V\r\n"
          "Ardune home: /opt/new2\r\n" + Record("b.fdf", "prod", "base"),
-         0x00, true, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new2"}, "/opt/new2", {},
+         0x00, false, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new", "/opt/new2"}, "/opt/new2", {},
          {"b.fdf:prod/base:Some events"}, "", nullptr},
         {"text before the first home ends the report", "junk\r\nArdune home: /opt/new\r\n" +
                                                            Record("a.fdf", "p", "s"),
-         0x01, true, 0x09, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>", nullptr},
+         0x01, false, 0x09, {seeded[0], seeded[1]}, "/opt/new", {}, {}, "<no home>",
+         "holds text that is not a home section"},
+        // Values that their columns cannot hold are dealt with one by one.
+        {"a home longer than its column is skipped, the next home and the status are read",
+         "Ardune home: /" + std::string(300, 'x') + "\r\nService = onyx SID = ONYX\r\n" + Record("a.fdf", "p", "s") +
+             "Ardune home: /opt/new\r\n" + Record("b.fdf", "prod", "base"),
+         0x00, false, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {},
+         {"b.fdf:prod/base:Some events"}, "", "is longer than 255"},
+        {"a facility number that is no whole number leaves its file out",
+         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base", "Some events\r\n", "5x") +
+             Record("b.fdf", "prod", "io", "Some events\r\n", "99999999999") + Record("c.fdf", "prod", "sql"),
+         0x00, true, 0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {},
+         {"c.fdf:prod/sql:Some events"}, "", "Event set file 'a.fdf' of Ardune home '/opt/new' not stored: its "
+                                             "fac_num '5x' is not a whole number."},
+        {"an over-long comment is cut to its column",
+         "Ardune home: /opt/new\r\n" + Record("a.fdf", "prod", "base", std::string(2100, 'c') + "\r\n"), 0x00, true,
+         0x03, {"/opt/ardune", "/opt/ardune2", "/opt/new"}, "/opt/new", {}, {"a.fdf:prod/base:" + std::string(2000, 'c')},
+         "", "Event set file 'a.fdf' of Ardune home '/opt/new': its comment of 2100 characters is cut to 2000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!c.before.empty()) {
+            ASSERT_TRUE(doc_->ProcessDiscoveryOutput(c.before.c_str(), "Alpha"));
+        }
         ASSERT_TRUE(QELNode::SetStatus("alpha", c.statusBefore).Succeeded());
         QELSeam::Reset();
 

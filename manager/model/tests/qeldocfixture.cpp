@@ -1,6 +1,7 @@
 // The fixture of the document's tests.
 #include "qeldocfixture.h"
 
+#include "qelcollection.h"
 #include "welkjobnotify.h"
 
 namespace qeltest {
@@ -42,11 +43,11 @@ int DocTest::LogLinesWith(const std::string& text)
     return n;
 }
 
-std::string DocTest::MakeTempFile(const std::string& name)
+namespace {
+
+// Writes a file at path holding a password line, as a start input file would.
+void WritePasswordFile(const std::string& path)
 {
-    char dir[MAX_PATH + 1];
-    GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + name;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, h) << path;
     if (h != INVALID_HANDLE_VALUE) {
@@ -54,6 +55,26 @@ std::string DocTest::MakeTempFile(const std::string& name)
         WriteFile(h, "password= secret\r\n", 18, &n, nullptr);
         CloseHandle(h);
     }
+}
+
+}  // namespace
+
+std::string DocTest::MakeTempFile(const std::string& name)
+{
+    char dir[MAX_PATH + 1];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + name;
+    WritePasswordFile(path);
+    return path;
+}
+
+std::string DocTest::MakeStartInputFile()
+{
+    LythString folder;
+    EXPECT_TRUE(QELCollection::GetStartInputFolder(folder));
+    char path[MAX_PATH + 1] = "";
+    EXPECT_NE(0u, GetTempFileNameA(folder.GetString(), "col", 0, path));
+    WritePasswordFile(path);
     return path;
 }
 

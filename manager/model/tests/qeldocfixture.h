@@ -25,8 +25,12 @@ protected:
 
     // The log lines that contain text.
     static int LogLinesWith(const std::string& text);
-    // A new empty file under the temporary directory; its path.
+    // A new file under the temporary directory holding a password line;
+    // its path.
     static std::string MakeTempFile(const std::string& name);
+    // A new file as the start input writer makes them (in its folder, with
+    // its prefix form) holding a password line; its path.
+    static std::string MakeStartInputFile();
     // The node's row: status, status text, last discovered, active.
     Rows NodeRow(const std::string& node);
 

@@ -14,8 +14,15 @@ std::vector<QELSeamMessage> g_messages;
 std::vector<std::string> g_logLines;
 std::deque<int> g_answers;
 
+std::function<void()> g_messageHook;
+
 int Answer()
 {
+    if (g_messageHook) {
+        std::function<void()> hook;
+        hook.swap(g_messageHook);
+        hook();
+    }
     if (g_answers.empty())
         return IDOK;
     int n = g_answers.front();
@@ -30,6 +37,12 @@ void QELSeam::Reset()
     g_messages.clear();
     g_logLines.clear();
     g_answers.clear();
+    g_messageHook = nullptr;
+}
+
+void QELSeam::SetMessageHook(std::function<void()> hook)
+{
+    g_messageHook = std::move(hook);
 }
 
 const std::vector<QELSeamMessage>& QELSeam::Messages()
@@ -101,6 +114,7 @@ struct CreateAnswer { BOOL result; bool hasID; LONG id; };
 
 std::vector<QELSeamJob> g_jobs;
 std::deque<CreateAnswer> g_createAnswers;
+std::function<void()> g_createHook;
 LONG g_nextJobID = 1001;
 std::vector<QELJobSeam::DeleteCall> g_deletes;
 std::deque<BOOL> g_deleteAnswers;
@@ -136,10 +150,16 @@ void RecordDlgCall(const QELProgressDlg* pDlg, const char* pszCall, const std::s
 
 }  // namespace
 
+void QELJobSeam::SetCreateHook(std::function<void()> hook)
+{
+    g_createHook = std::move(hook);
+}
+
 void QELJobSeam::Reset()
 {
     g_jobs.clear();
     g_createAnswers.clear();
+    g_createHook = nullptr;
     g_nextJobID = 1001;
     g_deletes.clear();
     g_deleteAnswers.clear();
@@ -235,6 +255,13 @@ BOOL QELApp::CreateTavoJob(const LythString& strJobName, const LythString& strSc
     job.secretParam = nSecretParam;
     job.hadJobIDPlace = pJobID != nullptr;
     job.inputFileExisted = ReadWholeFile(job.inputFile, job.inputFileText);
+    if (g_createHook) {
+        std::function<void()> hook;
+        hook.swap(g_createHook);
+        g_jobs.push_back(job);
+        hook();
+        g_jobs.pop_back();
+    }
 
     CreateAnswer answer{TRUE, false, 0};
     if (!g_createAnswers.empty()) {

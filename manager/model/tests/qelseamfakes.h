@@ -8,6 +8,7 @@
 #ifndef QELSEAMFAKES_H
 #define QELSEAMFAKES_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     static std::vector<unsigned> MessageNumbers();
     // The answer of the next message box (IDOK when none is queued).
     static void PushAnswer(int nAnswer);
+    // Runs once while the next message box is open (after it is recorded,
+    // before it answers), as the calls that the box's own message loop
+    // lets in would.
+    static void SetMessageHook(std::function<void()> hook);
 };
 
 #endif
@@ -96,6 +101,10 @@ public:
     static void PushCreateResult(BOOL bResult, LONG nJobID);
     static void SetNextJobID(LONG nJobID);
     static const std::vector<QELSeamJob>& Jobs();
+    // Runs once, inside the next CreateTavoJob after the call is recorded
+    // and before it answers: a hook may change the repository as another
+    // installation would meanwhile, or throw as the console's method may.
+    static void SetCreateHook(std::function<void()> hook);
 
     // DeleteTavoJob answers queued results, TRUE when none is queued.
     static void PushDeleteResult(BOOL bResult);

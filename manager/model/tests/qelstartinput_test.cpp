@@ -8,9 +8,32 @@
 
 #include <algorithm>
 #include <functional>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace qeltest {
 namespace {
+
+// The Unix path of a path of the Wine prefix.
+std::string UnixPath(const std::string& path)
+{
+    WCHAR wide[MAX_PATH + 1];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH + 1);
+    char* unix = wine_get_unix_file_name(wide);
+    std::string result = unix ? unix : "";
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// The permission bits of a file or folder, -1 when it cannot be read.
+int UnixMode(const std::string& path)
+{
+    struct stat st;
+    if (stat(UnixPath(path).c_str(), &st) != 0)
+        return -1;
+    return st.st_mode & 0777;
+}
 
 struct RecordSpec {
     std::string name = "col_in";
@@ -285,11 +308,14 @@ TEST_P(StartInputFile, NoTemporaryDirectoryFailsWithTheNameLogLine)
               QELSeam::LogLines());
 }
 
-TEST_P(StartInputFile, FileIsMadeInTheTemporaryDirectoryWhateverTheName)
+TEST_P(StartInputFile, FileIsMadeInTheStartInputFolderWhateverTheName)
 {
+    LythString folder;
+    ASSERT_TRUE(QELCollection::GetStartInputFolder(folder));
+    const std::string tempDir = folder.GetString();
     char dir[MAX_PATH + 1];
     GetTempPathA(MAX_PATH, dir);
-    const std::string tempDir = dir;
+    EXPECT_EQ(std::string(dir) + "qelinput\\", tempDir);
     struct Case {
         const char* id;
         const char* name;
@@ -310,6 +336,83 @@ TEST_P(StartInputFile, FileIsMadeInTheTemporaryDirectoryWhateverTheName)
         std::string file = path.substr(tempDir.size());
         EXPECT_EQ(std::string::npos, file.find_first_of("\\/:")) << path;
         EXPECT_EQ(c.prefix, file.substr(0, strlen(c.prefix))) << path;
+        EXPECT_TRUE(QELCollection::IsStartInputFile(path.c_str())) << path;
+    }
+}
+
+// A write that fails part-way (here at the process's file size limit) may
+// already have put the password into the file: the writer removes it.
+TEST_P(StartInputFile, FailedWriteRemovesItsOwnFile)
+{
+    RecordSpec s;
+    s.mode = "Full";
+    auto col = Make(s);
+    const std::set<std::string> before = TempFiles("col");
+    struct rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    struct rlimit limited = saved;
+    limited.rlim_cur = 40;     // the first two lines fit
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    BOOL written = col->WriteStartInputFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(before, TempFiles("col")) << "no file is left";
+    EXPECT_TRUE(col->GetStartInputFile().IsEmpty());
+    EXPECT_EQ((std::vector<std::string>{"ERROR: WriteStartInputFile() File Write Failed\n"}), QELSeam::LogLines());
+}
+
+// The file holds the format password in clear: nobody but its owner may
+// read it, nor enter the folder it is in, from its first byte on.
+TEST_P(StartInputFile, FileAndFolderAreTheOwnersOnly)
+{
+    RecordSpec s;
+    s.mode = "Full";
+    Write(*Make(s));
+    const std::string path = written_.back();
+    EXPECT_EQ(0600, UnixMode(path)) << path;
+    LythString folder;
+    ASSERT_TRUE(QELCollection::GetStartInputFolder(folder));
+    EXPECT_EQ(0700, UnixMode(folder.Left(folder.GetLength() - 1).GetString()));
+
+    // A folder left open by someone (or something) else is closed again.
+    ASSERT_EQ(0, chmod(UnixPath(folder.GetString()).c_str(), 0777));
+    Write(*Make(s));
+    EXPECT_EQ(0700, UnixMode(folder.Left(folder.GetLength() - 1).GetString()));
+    EXPECT_EQ(0600, UnixMode(written_.back()));
+}
+
+TEST(StartInputFileName, OnlyTheWritersOwnFormIsRecognised)
+{
+    LythString folder;
+    ASSERT_TRUE(QELCollection::GetStartInputFolder(folder));
+    const std::string in = folder.GetString();
+    char temp[MAX_PATH + 1];
+    GetTempPathA(MAX_PATH, temp);
+    struct Case {
+        const char* id;
+        std::string path;
+        bool mine;
+    } cases[] = {
+        {"prefix-and-digits", in + "col1a2b.tmp", true},
+        {"no-prefix", in + "f.tmp", true},
+        {"upper-case", in + "COL1A.TMP", true},
+        {"temp-folder-itself", std::string(temp) + "col1a2b.tmp", false},
+        {"other-file-in-folder", in + "notes.txt", false},
+        {"long-prefix", in + "colle1.tmp", false},
+        {"too-long-for-the-form", in + "colx12345.tmp", false},
+        {"no-digits", in + "col.tmp", false},
+        {"sub-folder", in + "x\\col1.tmp", false},
+        {"climbs-out", in + "..\\col1.tmp", false},
+        {"system-file", "C:\\windows\\system32\\col1.tmp", false},
+        {"unix-path", "/etc/passwd", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.mine, QELCollection::IsStartInputFile(c.path.c_str()) != FALSE) << c.path;
     }
 }
 

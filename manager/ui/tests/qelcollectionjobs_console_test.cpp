@@ -210,6 +210,7 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     EXPECT_EQ(wizard.GetStartInputFile().GetString(), start.second);
     std::string out = NodeOutput(start.first);
     EXPECT_TRUE(HasLine(out, "ARGS=asndsc|/opt/ardune|60|30|1")) << out;
+    EXPECT_TRUE(HasLine(out, "CMDLINE=asndsc")) << out;
     const std::string startInput = ReadWinFile(start.second);
     EXPECT_NE(std::string::npos, startInput.find("password= fmtpw\r\n")) << startInput;
     EXPECT_NE(std::string::npos, out.find("INPUT=" + startInput)) << out;
@@ -243,6 +244,9 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     EXPECT_EQ("", del.second);
     out = NodeOutput(del.first);
     EXPECT_TRUE(HasLine(out, "ARGS=asnddfd|/opt/ardune|col_con|scowl|tapir|onyx")) << out;
+    // Every local user can read a command line: only the operation word
+    // stands there, the password reaches the script on its standard input.
+    EXPECT_TRUE(HasLine(out, "CMDLINE=asnddfd")) << out;
     EXPECT_EQ(std::string::npos, out.find("INPUT=")) << "no input file";
     for (const std::string& line : HookLogLines())
         EXPECT_EQ(std::string::npos, line.find("tapir")) << "the log masks the password: " << line;

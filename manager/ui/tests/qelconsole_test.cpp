@@ -388,9 +388,13 @@ TEST(ConsoleJobTexts, ParameterTextAndItsMaskedForm)
               ConsoleJobParameterText(Params(list, {"asndsc", "C:\\home", "30"})));
     EXPECT_EQ(LythString(""), ConsoleJobParameterText(Params(list, {})));
     EXPECT_EQ(LythString(" {{{}}}"), ConsoleJobParameterText(Params(list, {""})));
-    // Only the value of the password parameter is masked, to its length.
-    EXPECT_EQ(LythString(" {{{asndfmt}}} {{{scowl}}} {{{******}}}"),
-              ConsoleJobParameterText(Params(list, {"asndfmt", "scowl", "tapir!"}), 2));
+    // Only the value of the password parameter is masked, with one text
+    // whatever its length (empty included).
+    for (const char* password : {"tapir!", "", "a", "a-much-longer-password-than-the-mask"}) {
+        SCOPED_TRACE(password);
+        EXPECT_EQ(LythString(" {{{asndfmt}}} {{{scowl}}} {{{********}}}"),
+                  ConsoleJobParameterText(Params(list, {"asndfmt", "scowl", password}), 2));
+    }
     EXPECT_EQ(LythString(" {{{a}}}"), ConsoleJobParameterText(Params(list, {"a"}), 5));
 }
 
@@ -501,7 +505,7 @@ TEST_F(FakeConsoleClient, PasswordParameterIsMaskedInTheLogOnly)
 {
     ASSERT_TRUE(Submit(FALSE, "", "", "", 2, {"asndfmt", "scowl", "tapir"}));
     EXPECT_EQ("[ALPHA| {{{asndfmt}}} {{{scowl}}} {{{tapir}}}]", g_fake.Find("SetDestinationsEx")->args[1]);
-    EXPECT_TRUE(Logged(" {{{asndfmt}}} {{{scowl}}} {{{*****}}}\n"));
+    EXPECT_TRUE(Logged(" {{{asndfmt}}} {{{scowl}}} {{{********}}}\n"));
     EXPECT_FALSE(LoggedContaining("tapir"));
 }
 

@@ -14,6 +14,7 @@
 #include "qelregistrysettings.h"
 #include "qelstatements.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qeltest {
@@ -180,6 +181,27 @@ TEST_P(Navigator, ARemovedServiceIsGoneFromTheRepositoryAndAKeptOneIsInactive)
     // test had no collections: deleted; onyx is traced by col_a: kept, inactive.
     EXPECT_EQ(Rows({{"onyx", "0"}}),
               Query("SELECT service_name, service_active FROM qel_cli_service WHERE environment_id = 1", {}, "TI"));
+}
+
+// A service the console does not know goes only when it is certain that no
+// collection traces it and its row is really gone.  When the repository
+// answers the check with a failure (here the delete is refused; an
+// unreadable count takes the same way) nothing was deleted: the service is
+// kept and shown inactive.
+TEST_P(Navigator, AnUnknownServiceThatCouldNotBeCheckedIsKeptInactive)
+{
+    db_->Exec("CREATE TRIGGER qel_test_keep_service BEFORE DELETE ON qel_cli_service "
+              "BEGIN SELECT RAISE(ABORT, 'service kept'); END");
+    StartTree();
+    AddNode("alpha", {"onyx"});
+    EXPECT_EQ(Rows({{"onyx", "1"}, {"test", "0"}}),
+              Query("SELECT service_name, service_active FROM qel_cli_service WHERE environment_id = 1 "
+                    "ORDER BY service_name", {}, "TI"));
+    const std::vector<std::string> tree = Dump();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "    test kind=4 image=13 data=1"))
+        << "shown with the inactive service image";
+    EXPECT_TRUE(Logged("Tavo Discovery: Service test Set Inactive\n"));
+    EXPECT_FALSE(Logged("Tavo Discovery: Service test Deleted from Trace repository.\n"));
 }
 
 TEST_P(Navigator, SelectionAnswersAndReachesThePropertyView)

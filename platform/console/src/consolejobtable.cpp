@@ -379,7 +379,7 @@ void ConsoleJobTable::Execute(Run* run)
 
     NodeJobCommand command;
     command.script = script;
-    command.params = d.params;
+    NodeJobSetParameters(d.params, &command);
     command.environment = NodeJobEnvironment(d.node, d.root, run->jobId, inputPath);
     if (ready)
         ready = run->process->Start(command, &error);

@@ -23,12 +23,21 @@
 #define NODE_JOB_MAX_PIECE (8u * 1024u * 1024u)
 
 // What to run: tclsh `script` `params`..., with exactly `environment`
-// ("NAME=value" entries) as its environment.
+// ("NAME=value" entries) as its environment, and `input` on its standard
+// input, each text followed by one NUL byte (no input: /dev/null).  What
+// stands on a command line every local user can read while the process
+// runs; what goes on standard input only the process and its owner.
 struct NodeJobCommand {
     std::string script;
     std::vector<std::string> params;
     std::vector<std::string> environment;
+    std::vector<std::string> input;
 };
+
+// Sets the parameters of a job, the operation word first, as the job
+// script takes them: the operation word on the command line, every other
+// parameter (a password among them) on standard input.
+void NodeJobSetParameters(const std::vector<std::string>& params, NodeJobCommand* command);
 
 // How a job script ended, and its output after its last report line.
 struct NodeJobOutcome {
@@ -78,7 +87,8 @@ public:
     NodeJobProcess& operator=(const NodeJobProcess&) = delete;
 
     // Starts tclsh with the command; at most once per object.  True when the
-    // process runs; false with `error` (and no process) when it cannot start.
+    // process runs; false with `error` (and no process) when it cannot start
+    // or a text of its input holds a NUL byte.
     bool Start(const NodeJobCommand& command, std::string* error);
 
     // Reads the output until the script ends, calling `onReport` with each

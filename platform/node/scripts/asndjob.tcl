@@ -1,9 +1,11 @@
 # asndjob.tcl: the job script of a node.  The management console runs it
 # for every job on the node, as
 #
-#     tclsh asndjob.tcl OPERATION PARAMETER...
+#     tclsh asndjob.tcl OPERATION  < PARAMETERS
 #
-# with an argument vector (never through a shell), and reads what it prints
+# with an argument vector (never through a shell), the job's parameters on
+# standard input (each followed by a NUL byte, so that none of them, a
+# password among them, stands on a command line), and reads what it prints
 # as the job's output.  The node tree, the environment it is given and the
 # output conventions are described in platform/node/README.md.
 #
@@ -529,6 +531,24 @@ proc DeleteFormattedData {params} {
 
 # ---------------------------------------------------------------------------
 
+# The job's parameters from standard input: texts each followed by a NUL
+# byte, in the system encoding like a command line's.
+proc ReadParameters {} {
+    fconfigure stdin -translation binary
+    set data [read stdin]
+    if {$data eq ""} {
+        return {}
+    }
+    if {[string index $data end] ne "\0"} {
+        Fail "The job's parameters are cut off."
+    }
+    set params {}
+    foreach text [lrange [split $data "\0"] 0 end-1] {
+        lappend params [encoding convertfrom [encoding system] $text]
+    }
+    return $params
+}
+
 proc Main {} {
     if {![info exists ::env(ASND_NODE_ROOT)] || ![file isdirectory $::env(ASND_NODE_ROOT)]} {
         Fail "The job was started without its node tree."
@@ -542,7 +562,10 @@ proc Main {} {
     if {[info exists ::env(ASND_INPUT)]} {
         set ::InputPath $::env(ASND_INPUT)
     }
-    set params [lrange $::argv 1 end]
+    if {[llength $::argv] != 1} {
+        Fail "The job takes its operation on the command line and its parameters on standard input."
+    }
+    set params [ReadParameters]
     switch -exact -- [lindex $::argv 0] {
         asndflis { Discover $params }
         asndsc { Start $params }

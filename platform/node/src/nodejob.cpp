@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,7 +146,57 @@ private:
     bool m_truncated = false;
 };
 
+// A file without a name holding `texts`, each followed by a NUL byte, read
+// from its start: the standard input of a job.  -1 with `error` when it
+// cannot be made.  Nobody but this process and its owner can open it.
+int MakeInputFile(const std::vector<std::string>& texts, std::string* error)
+{
+    for (const std::string& text : texts)
+        if (text.find('\0') != std::string::npos) {
+            *error = "a parameter of the job holds a NUL character";
+            return -1;
+        }
+    int fd = memfd_create("asnd-input", MFD_CLOEXEC);
+    if (fd < 0) {
+        *error = std::string("cannot make the job's input: ") + strerror(errno);
+        return -1;
+    }
+    std::string all;
+    for (const std::string& text : texts) {
+        all += text;
+        all += '\0';
+    }
+    size_t done = 0;
+    while (done < all.size()) {
+        ssize_t put = write(fd, all.data() + done, all.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            *error = std::string("cannot write the job's input: ") + strerror(errno);
+            close(fd);
+            return -1;
+        }
+        done += (size_t)put;
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        *error = std::string("cannot rewind the job's input: ") + strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+void NodeJobSetParameters(const std::vector<std::string>& params, NodeJobCommand* command)
+{
+    command->params.clear();
+    command->input.clear();
+    if (params.empty())
+        return;
+    command->params.push_back(params[0]);
+    command->input.assign(params.begin() + 1, params.end());
+}
 
 bool NodeHomes(const std::string& nodeRoot, std::vector<std::string>* homes, std::string* error)
 {
@@ -233,16 +284,24 @@ bool NodeJobProcess::Start(const NodeJobCommand& command, std::string* error)
         *error = "the job process was already started";
         return false;
     }
+    int input = -1;
+    if (!command.input.empty() && (input = MakeInputFile(command.input, error)) < 0)
+        return false;
     int fds[2];
     // Close-on-exec: no other job's process may hold this pipe open, or its
     // reader would not see the end of the output when this script ends.
     if (pipe2(fds, O_CLOEXEC) != 0) {
         *error = std::string("cannot make the output pipe: ") + strerror(errno);
+        if (input >= 0)
+            close(input);
         return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
 
@@ -275,6 +334,8 @@ bool NodeJobProcess::Start(const NodeJobCommand& command, std::string* error)
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(fds[1]);
+    if (input >= 0)
+        close(input);
     if (rc != 0) {
         close(fds[0]);
         *error = std::string("cannot start tclsh: ") + strerror(rc);

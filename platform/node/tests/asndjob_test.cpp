@@ -294,6 +294,21 @@ TEST_F(NodeCollection, DeleteFormattedDataRemovesTheMatchingCopies)
               Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "x", "ONYX"})));
 }
 
+// The parameters come on standard input only: a job started with them on
+// its command line (where every local user could read the password) is
+// refused and changes nothing.
+TEST_F(NodeCollection, ParametersOnTheCommandLineAreRefused)
+{
+    WriteUnixFile(Collections() + "/c1.fmt", "1\tONYX\tscowl\t1\n");
+    NodeJobCommand command = Command({"asnddfd"}, "", 0);
+    command.params = {"asnddfd", "/h1", "c1", "scowl", "tapir", "ONYX"};
+    JobRun run = RunCommand(command);
+    ASSERT_TRUE(run.started) << run.startError;
+    EXPECT_EQ(1, run.outcome.exitCode);
+    EXPECT_NE(std::string::npos, run.outcome.rest.find("parameters on standard input")) << run.outcome.rest;
+    EXPECT_EQ("1\tONYX\tscowl\t1\n", ReadUnixFile(Collections() + "/c1.fmt"));
+}
+
 // Values that must never become a path, an option or code.
 const char* const kHostile[] = {"..",
                                 "../c1",

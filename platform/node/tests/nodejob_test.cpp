@@ -41,6 +41,33 @@ TEST_F(ScriptTest, ScriptGetsItsArgumentsAndEnvironmentExactly)
     EXPECT_FALSE(FileExists("x"));
 }
 
+// The process list shows every command line to every local user: a job's
+// parameters (a password among them) travel on standard input instead.
+TEST_F(ScriptTest, JobParametersGoOnStandardInputNotTheCommandLine)
+{
+    NodeJobCommand command = Script(
+        "foreach a $argv { puts arg<$a> }\n"
+        "fconfigure stdin -translation binary\n"
+        "foreach p [lrange [split [read stdin] \"\\0\"] 0 end-1] { puts in<$p> }\n");
+    NodeJobSetParameters({"asnddfd", "/h1", "c1", "scowl", "tapir", "", "a b"}, &command);
+    JobRun run = RunCommand(command);
+    ASSERT_TRUE(run.started) << run.startError;
+    EXPECT_EQ("arg<asnddfd>\r\nin</h1>\r\nin<c1>\r\nin<scowl>\r\nin<tapir>\r\nin<>\r\nin<a b>\r\n",
+              run.outcome.rest);
+
+    // Without further parameters standard input is empty.
+    NodeJobSetParameters({"asndflis"}, &command);
+    run = RunCommand(command);
+    EXPECT_EQ("arg<asndflis>\r\n", run.outcome.rest);
+
+    // A NUL byte would end its parameter early: refused, nothing runs.
+    NodeJobSetParameters({"asnddfd", std::string("pass\0word", 9)}, &command);
+    NodeJobProcess process;
+    std::string error;
+    EXPECT_FALSE(process.Start(command, &error));
+    EXPECT_NE(std::string::npos, error.find("NUL")) << error;
+}
+
 TEST_F(ScriptTest, ReportLinesSplitTheOutputIntoPieces)
 {
     struct Case {

@@ -93,7 +93,7 @@ NodeJobCommand NodeTreeTest::Command(const std::vector<std::string>& params,
     // The script's path is given directly (not looked up through the homes
     // file), so that the script's own checks of a damaged tree are reached.
     command.script = Root() + "/h1/ovlo/scripts/tcl/asndjob.tcl";
-    command.params = params;
+    NodeJobSetParameters(params, &command);
     command.environment = NodeJobEnvironment("testnode", Root(), jobId, inputPath);
     return command;
 }

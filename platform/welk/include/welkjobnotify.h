@@ -79,6 +79,9 @@ public:
     const char* GetNode() const { return m_node.c_str(); }
     unsigned long GetStatus() const { return m_status; }
     const char* GetOutput() const { return m_output.c_str(); }
+    // The output's length in bytes: more than strlen(GetOutput()) when the
+    // output holds a NUL character.
+    size_t GetOutputLength() const { return m_output.size(); }
     unsigned long GetError() const { return m_error; }
 
 private:

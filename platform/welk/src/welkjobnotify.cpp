@@ -123,6 +123,11 @@ bool WelkJobNotifyUnpacker::Unpack(const VARIANT& notification)
         return false;
     SAFEARRAY* sa = V_ARRAY(v);
     LONG lower = 0, upper = -1;
+    // The VARIANT's type says what the array holds, but only the array's
+    // own element type makes copying its elements as VARIANTs safe.
+    VARTYPE elements = VT_EMPTY;
+    if (FAILED(SafeArrayGetVartype(sa, &elements)) || elements != VT_VARIANT)
+        return false;
     if (SafeArrayGetDim(sa) != 1 || FAILED(SafeArrayGetLBound(sa, 1, &lower)) ||
         FAILED(SafeArrayGetUBound(sa, 1, &upper)) || lower != 0 ||
         upper != WELK_NOTIFY_ELEMENTS - 1)

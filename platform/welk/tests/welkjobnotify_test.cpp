@@ -222,3 +222,75 @@ TEST(WelkUnpack, MalformedNotificationsComeOutInvalid)
 }
 
 }  // namespace
+
+namespace {
+
+BSTR WideCopy(const char* text)
+{
+    WCHAR wide[128];
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 128);
+    return SysAllocString(wide);
+}
+
+// An array whose elements are not VARIANTs, though the VARIANT holding it
+// says so: 16-byte DECIMALs laid out so that, copied as VARIANTs, they
+// would read as a well-formed notification (the reserved word where the
+// type is, the low half where the value is).  Only the array's own element
+// type tells them apart; they must be refused, never copied.
+TEST(WelkUnpack, RefusesAnArrayOfAnotherElementType)
+{
+    BSTR texts[] = {WideCopy(WELK_NOTIFY_TAG), WideCopy("2026-12-26 10:00:00"), WideCopy("alpha"),
+                    WideCopy("QEL-00158: done")};
+    const struct {
+        USHORT type;
+        ULONGLONG value;
+    } looks[WELK_NOTIFY_ELEMENTS] = {
+        {VT_BSTR, (ULONGLONG)(UINT_PTR)texts[0]}, {VT_I4, 42}, {VT_BSTR, (ULONGLONG)(UINT_PTR)texts[1]},
+        {VT_BSTR, (ULONGLONG)(UINT_PTR)texts[2]}, {VT_I4, 6}, {VT_BSTR, (ULONGLONG)(UINT_PTR)texts[3]},
+        {VT_I4, 0},
+    };
+    SAFEARRAY* sa = SafeArrayCreateVector(VT_DECIMAL, 0, WELK_NOTIFY_ELEMENTS);
+    ASSERT_NE(nullptr, sa);
+    for (LONG i = 0; i < WELK_NOTIFY_ELEMENTS; ++i) {
+        DECIMAL d = {};
+        d.wReserved = looks[i].type;
+        d.Lo64 = looks[i].value;
+        ASSERT_EQ(S_OK, SafeArrayPutElement(sa, &i, &d));
+    }
+    VARIANT v;
+    V_VT(&v) = VT_ARRAY | VT_VARIANT;
+    V_ARRAY(&v) = sa;
+    WelkJobNotifyUnpacker u(v);
+    ExpectInvalid(u);
+    SafeArrayDestroy(sa);
+    // Copied as VARIANTs the texts would have been freed by the unpacker.
+    if (u.GetJobID() == WELK_INVALID_JOB_ID)
+        for (BSTR b : texts)
+            SysFreeString(b);
+}
+
+}  // namespace
+
+namespace {
+
+// A NUL inside the output does not end it: its whole length is told, so
+// that a reader of the C text can see that it was cut.
+TEST(WelkUnpack, AnOutputWithANulKeepsItsWholeLength)
+{
+    VARIANT v;
+    ASSERT_EQ(S_OK, WelkPackJobNotification(&v, 42, "2026-12-26 10:00:00", "alpha", 6, "x", 0));
+    static const WCHAR output[] = {'a', 0, 'b'};
+    VARIANT item;
+    V_VT(&item) = VT_BSTR;
+    V_BSTR(&item) = SysAllocStringLen(output, 3);
+    LONG at = 5;
+    ASSERT_EQ(S_OK, SafeArrayPutElement(V_ARRAY(&v), &at, &item));
+    VariantClear(&item);
+    WelkJobNotifyUnpacker u(v);
+    EXPECT_EQ(42u, u.GetJobID());
+    EXPECT_STREQ("a", u.GetOutput());
+    EXPECT_EQ(3u, u.GetOutputLength());
+    VariantClear(&v);
+}
+
+}  // namespace
