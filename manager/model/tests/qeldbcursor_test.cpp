@@ -369,8 +369,9 @@ TEST_F(Cursors, ExecuteAndFetchRunsTheStatementAndFetchNextGoesOn)
         ASSERT_TRUE(cursor.Prepare().Succeeded());
         PimoResult r = c.run(cursor);
         EXPECT_EQ(c.cause, r.Succeeded() ? 0 : r.GetCause());
-        if (c.cause == 98)
+        if (c.cause == 98) {
             EXPECT_EQ(LythString("End Of Cursor"), r.GetErrorText());
+        }
         EXPECT_EQ(c.value, n);
         std::vector<std::string> inOrder;
         for (const std::string& call : FakeAdu::Calls())

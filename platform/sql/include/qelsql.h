@@ -220,6 +220,8 @@ public:
     virtual bool RelationColumns(const std::string& relation, std::vector<std::string>* columns,
                                  bool* exists, Error* err) = 0;
     virtual bool SequenceExists(const std::string& name, bool* exists, Error* err) = 0;
+    // Whether an index of that name exists (the repository manager's check).
+    virtual bool IndexExists(const std::string& name, bool* exists, Error* err) = 0;
     // Creates a sequence that starts at 1 (part of the open transaction).
     virtual bool CreateSequence(const std::string& name, Error* err) = 0;
 

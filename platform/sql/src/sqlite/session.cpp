@@ -220,6 +220,20 @@ bool SqliteSession::SequenceExists(const std::string& name, bool* exists, Error*
     return true;
 }
 
+bool SqliteSession::IndexExists(const std::string& name, bool* exists, Error* err)
+{
+    *exists = false;
+    Stmt q;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE",
+                                -1, &q.p, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, err);
+    sqlite3_bind_text(q.p, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(q.p);
+    if (rc == SQLITE_ROW) *exists = true;
+    else if (rc != SQLITE_DONE) return Fail(rc, err);
+    return true;
+}
+
 bool SqliteSession::CreateSequence(const std::string& name, Error* err)
 {
     if (!IsIdentifier(name)) {

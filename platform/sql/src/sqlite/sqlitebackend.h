@@ -69,6 +69,7 @@ public:
     bool RelationColumns(const std::string& relation, std::vector<std::string>* columns, bool* exists,
                          Error* err) override;
     bool SequenceExists(const std::string& name, bool* exists, Error* err) override;
+    bool IndexExists(const std::string& name, bool* exists, Error* err) override;
     bool CreateSequence(const std::string& name, Error* err) override;
 
     // For statements: begins the transaction of a changing statement.
