@@ -8,7 +8,8 @@
 //      copy.  The caller's LythString may therefore change, grow or end
 //      after the bind was added to a list without leaving the bind pointing
 //      at memory that moved; the text bound is the one the variable held
-//      when the bind was built;
+//      when the bind was built.  A text shorter than TEXT_INLINE_BYTES is
+//      copied into the bind itself, a longer one into m_strText;
 //   3. binds of every other type refer to the caller's variable, whose
 //      value is read when the statement runs.
 #ifndef QELDBBIND_H
@@ -28,10 +29,13 @@ public:
     short* GetIndicatorAddress() { return &m_nIndicator; }
 
 private:
-    void TakeText(const LythString& strText);
+    enum { TEXT_INLINE_BYTES = 48 };   // with the terminator
+
+    void TakeText(const char* pszText, int nLength);
 
     short m_nIndicator;     // 0: the value is not null
-    LythString m_strText;   // the bound text of a text bind, else empty
+    char m_szText[TEXT_INLINE_BYTES];   // the bound text of a short text bind
+    LythString m_strText;   // the bound text of a longer text bind, else empty
 };
 
 #endif

@@ -11,13 +11,13 @@ QELDbBindList::~QELDbBindList()
 {
     POSITION pos = GetHeadPosition();
     while (pos)
-        delete static_cast<QELDbBind*>(GetNext(pos));
+        m_slots.Delete(static_cast<QELDbBind*>(GetNext(pos)));
     RemoveAll();
 }
 
 QELDbBind* QELDbBindList::AddBind(const QELDbValue& value)
 {
-    QELDbBind* pBind = new QELDbBind(value);
+    QELDbBind* pBind = m_slots.New(value);
     AddTail(pBind);
     return pBind;
 }

@@ -3,14 +3,15 @@
 //
 // Invariants:
 //   1. every element is a QELDbBind owned by the list (deleted with it);
+//      the first INLINE_BINDS lie in the list itself (QELDbSlots);
 //   2. elements stand in the order they were added.
 #ifndef QELDBBINDLIST_H
 #define QELDBBINDLIST_H
 
 #include "fxcoll.h"
+#include "qeldbbind.h"
+#include "qeldbslots.h"
 #include "qeldbvalue.h"
-
-class QELDbBind;
 
 class QELDbBindList : public CObList
 {
@@ -23,6 +24,10 @@ public:
     // Appends a bind built as a copy of value (a text is copied too, see
     // QELDbBind); answers the new element.
     QELDbBind* AddBind(const QELDbValue& value);
+
+private:
+    enum { INLINE_BINDS = 8 };
+    QELDbSlots<QELDbBind, INLINE_BINDS> m_slots;
 };
 
 #endif

@@ -96,7 +96,12 @@ void QELDbColumn::AllocateBuffer()
         if (nChars < 0)
             nChars = 0;
         m_nBufferBytes = nChars + 1;
-        m_pBufferMemory = new BYTE[m_nBufferBytes]();
+        if (m_nBufferBytes <= TEXT_INLINE_BYTES) {
+            memset(m_abText, 0, m_nBufferBytes);
+            m_pBufferMemory = m_abText;
+        } else {
+            m_pBufferMemory = new BYTE[m_nBufferBytes]();
+        }
         m_bufferValue = QELDbValue(QELDB_TYPE_STRING, m_pBufferMemory, m_pBufferMemory, m_nBufferBytes);
         m_pBuffer = &m_bufferValue;
     }
@@ -104,7 +109,7 @@ void QELDbColumn::AllocateBuffer()
 
 void QELDbColumn::FreeBuffer()
 {
-    if (m_pBufferMemory != reinterpret_cast<BYTE*>(&m_dNumber))
+    if (m_pBufferMemory != reinterpret_cast<BYTE*>(&m_dNumber) && m_pBufferMemory != m_abText)
         delete[] m_pBufferMemory;
     m_pBuffer = nullptr;
     m_bufferValue = QELDbValue();
@@ -151,7 +156,7 @@ void QELDbColumn::ConvertFetched()
             return;
         // Never read past the buffer, whatever the interface wrote.
         m_pBufferMemory[m_nBufferBytes - 1] = '\0';
-        SetString(bNull ? LythString() : LythString(reinterpret_cast<const char*>(m_pBufferMemory)));
+        SetString(bNull ? "" : reinterpret_cast<const char*>(m_pBufferMemory));
     } else if (IsRaw()) {
         if (!m_pValueAddress)
             return;

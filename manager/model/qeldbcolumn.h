@@ -14,7 +14,10 @@
 //      setters) works on the column's own type and the caller's variable;
 //   2. the fetch buffer of a number column is a zeroed 8-byte double, that
 //      of a text column a zeroed block of display size + 1 bytes (display
-//      size 0 takes the column's own size); both are owned by the column;
+//      size 0 takes the column's own size); both are owned by the column,
+//      and a text buffer of up to TEXT_INLINE_BYTES lies in the column
+//      itself (no allocation per column and statement for the usual
+//      widths);
 //   3. the described name is terminated within its 40 bytes.
 //
 // Converting a fetched number: a value outside the range of the target
@@ -34,6 +37,7 @@ class QELDbColumn : public QELDbValue
 {
 public:
     enum { NAME_CAPACITY = 39 };    // characters of the described name
+    enum { TEXT_INLINE_BYTES = 256 };   // a text buffer up to this size needs no allocation
 
     QELDbColumn();                                  // the list's placeholder
     explicit QELDbColumn(const QELDbValue& value);
@@ -81,6 +85,7 @@ private:
     BYTE* m_pBufferMemory;
     int m_nBufferBytes;             // bytes at m_pBufferMemory
     double m_dNumber;               // a number column's fetch buffer
+    BYTE m_abText[TEXT_INLINE_BYTES];   // a text column's fetch buffer when it fits
 };
 
 #endif

@@ -5,20 +5,20 @@
 
 QELDbColumnList::QELDbColumnList() : CObList(10)
 {
-    AddTail(new QELDbColumn());
+    AddTail(m_slots.New());
 }
 
 QELDbColumnList::~QELDbColumnList()
 {
     POSITION pos = GetHeadPosition();
     while (pos)
-        delete static_cast<QELDbColumn*>(GetNext(pos));
+        m_slots.Delete(static_cast<QELDbColumn*>(GetNext(pos)));
     RemoveAll();
 }
 
 QELDbColumn* QELDbColumnList::AddColumn(const QELDbValue& value)
 {
-    QELDbColumn* pColumn = new QELDbColumn(value);
+    QELDbColumn* pColumn = m_slots.New(value);
     InsertBefore(GetTailPosition(), pColumn);
     return pColumn;
 }

@@ -9,14 +9,16 @@
 // Invariants:
 //   1. the list is never empty: its last element is the placeholder (an
 //      empty QELDbColumn), and AddColumn inserts before it;
-//   2. every element is a QELDbColumn owned by the list (deleted with it).
+//   2. every element is a QELDbColumn owned by the list (deleted with it);
+//      the first INLINE_COLUMNS (the placeholder among them) lie in the
+//      list itself (QELDbSlots).
 #ifndef QELDBCOLUMNLIST_H
 #define QELDBCOLUMNLIST_H
 
 #include "fxcoll.h"
+#include "qeldbcolumn.h"
+#include "qeldbslots.h"
 #include "qeldbvalue.h"
-
-class QELDbColumn;
 
 class QELDbColumnList : public CObList
 {
@@ -29,6 +31,10 @@ public:
     // Inserts a column built as a copy of value before the placeholder;
     // answers the new column.
     QELDbColumn* AddColumn(const QELDbValue& value);
+
+private:
+    enum { INLINE_COLUMNS = 8 };
+    QELDbSlots<QELDbColumn, INLINE_COLUMNS> m_slots;
 };
 
 #endif

@@ -108,15 +108,20 @@ PimoResult QELDbCursor::Execute()
 
 PimoResult QELDbCursor::Fetch()
 {
-    int nCode;
-    if (m_bFirstFetch) {
-        nCode = adu_execute_fetch(&m_cda, 1, 0, 0);
-        if (nCode == ADU_SUCCESS)
-            m_bFirstFetch = false;
-    } else {
-        nCode = adu_fetch(&m_cda);
-    }
+    return m_bFirstFetch ? ExecuteAndFetch() : FetchNext();
+}
+
+PimoResult QELDbCursor::ExecuteAndFetch()
+{
+    int nCode = adu_execute_fetch(&m_cda, 1, 0, 0);
+    if (nCode == ADU_SUCCESS)
+        m_bFirstFetch = false;
     return FinishFetch(nCode);
+}
+
+PimoResult QELDbCursor::FetchNext()
+{
+    return FinishFetch(adu_fetch(&m_cda));
 }
 
 PimoResult QELDbCursor::FinishFetch(int nCode)

@@ -55,8 +55,17 @@ public:
     PimoResult DefineAll();
     // Runs a statement that returns no rows.
     PimoResult Execute();
-    // The next row into the column variables; cause 98 at the end.
+    // The next row into the column variables; cause 98 at the end.  The
+    // first fetch of the cursor is ExecuteAndFetch, every later one
+    // FetchNext.
     PimoResult Fetch();
+    // Runs the statement and fetches its first row (the execute-and-fetch
+    // call for one row); clears the first-fetch flag when it succeeds.
+    // Cause 98 when the statement returns no row.
+    PimoResult ExecuteAndFetch();
+    // Fetches the row after the current one (the fetch call); cause 98
+    // after the last row.
+    PimoResult FetchNext();
     PimoResult Close();
     // The cursor failure of the current return code (see the top).
     PimoResult FormatError() const;

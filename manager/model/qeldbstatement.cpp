@@ -8,7 +8,7 @@
 #include "fxdebug.h"
 
 QELDbStatement::QELDbStatement(QELDbSession* pSession)
-    : m_pSession(pSession), m_pCursor(nullptr), m_bInWork(1), m_bWorkOpen(false)
+    : m_pSession(pSession), m_pCursor(nullptr), m_bInWork(1), m_bWorkOpen(false), m_nDMLFailureCode(0)
 {
     ASSERT(pSession != nullptr);
 }
@@ -126,11 +126,15 @@ PimoResult QELDbStatement::ExecuteDML(const char* pszSQL, QELDbBindList* pBindLi
     if (!m_pSession)
         return QELDbSession::NoSessionFailure();
     QELDbCursor cursor(m_pSession, pszSQL, pBindList, nullptr);
+    m_nDMLFailureCode = 0;
     PimoResult result = cursor.Prepare();
-    if (result.Failed())
+    if (result.Failed()) {
+        m_nDMLFailureCode = cursor.GetArea()->rc;
         return result;
+    }
     result = cursor.Execute();
     if (result.Failed()) {
+        m_nDMLFailureCode = cursor.GetArea()->rc;
         cursor.Close();
         return result;
     }

@@ -78,6 +78,10 @@ public:
     // failure (the close result is dropped).
     PimoResult ExecuteDML(const char* pszSQL, QELDbBindList* pBindList,
                           int* pnRowsProcessed = nullptr);
+    // The call interface's return code of the last ExecuteDML that failed
+    // (ADU_UNIQUE_VIOLATED: a row with the key exists already); 0 after one
+    // that succeeded.
+    int GetDMLFailureCode() const { return m_nDMLFailureCode; }
 
     QELDbSession* GetSession() const { return m_pSession; }
 
@@ -91,6 +95,7 @@ protected:
     QELDbCursor* m_pCursor;     // the current cursor, or null
     int m_bInWork;              // 1 from construction until an end succeeded
     bool m_bWorkOpen;           // the session still counts this statement's work
+    int m_nDMLFailureCode;      // see GetDMLFailureCode
 };
 
 class QELDbQuery : public QELDbStatement

@@ -82,6 +82,15 @@ void QELDbValue::SetString(const LythString& str)
     *static_cast<LythString*>(m_pValueAddress) = str;
 }
 
+void QELDbValue::SetString(const char* psz)
+{
+    if (!(QELDbValue::IsString() && m_pValueAddress)) {
+        ASSERT(FALSE);   // wrong kind: writing would overrun the variable
+        return;
+    }
+    *static_cast<LythString*>(m_pValueAddress) = psz;
+}
+
 void QELDbValue::SetFloat(float fValue)
 {
     if (!(QELDbValue::IsFloat() && m_pValueAddress)) {

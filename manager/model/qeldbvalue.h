@@ -54,6 +54,8 @@ public:
 
     // Setters store into the caller's variable; each asserts the kind.
     virtual void SetString(const LythString& str);
+    // The same for the text at psz, without a LythString between.
+    void SetString(const char* psz);
     virtual void SetFloat(float fValue);
     virtual void SetInt(int nValue);
     virtual void SetShort(short nValue);

@@ -11,7 +11,8 @@ QELEnviron::QELEnviron(const LythString& strArduneHome, int nStatus, int nEnviro
 {
 }
 
-PimoResult QELEnviron::RepositoryInsert(const LythString& strNodeName, const LythString& strArduneHome)
+PimoResult QELEnviron::RepositoryInsert(const LythString& strNodeName, const LythString& strArduneHome,
+                                        bool* pbThere)
 {
     int nNodeID = 0;
     PimoResult result = QELNode::GetID(strNodeName, nNodeID);
@@ -19,14 +20,22 @@ PimoResult QELEnviron::RepositoryInsert(const LythString& strNodeName, const Lyt
         return result;
     QELKeyBinds binds({strArduneHome}, false);
     binds.Int(nNodeID).Int(0);
-    return ExecuteInsert(QELSql::EnvironRepositoryInsert, binds.List());
+    bool bThere = false;
+    result = ExecuteInsertUnlessThere(QELSql::EnvironRepositoryInsert, binds.List(), bThere);
+    if (pbThere)
+        *pbThere = bThere;
+    return result;
 }
 
-PimoResult QELEnviron::InsertCliVersion(int nEnvironmentID, const LythString& strVersion)
+PimoResult QELEnviron::InsertCliVersion(int nEnvironmentID, const LythString& strVersion, bool* pbThere)
 {
     QELKeyBinds binds({}, false);
     binds.Int(nEnvironmentID).Text(strVersion);
-    return ExecuteInsert(QELSql::EnvironInsertCliVersion, binds.List());
+    bool bThere = false;
+    PimoResult result = ExecuteInsertUnlessThere(QELSql::EnvironInsertCliVersion, binds.List(), bThere);
+    if (pbThere)
+        *pbThere = bThere;
+    return result;
 }
 
 PimoResult QELEnviron::RepositoryDelete(const LythString& strNodeName, const LythString& strArduneHome)
@@ -67,8 +76,13 @@ PimoResult QELEnviron::GetCliVersion(int nEnvironmentID, LythString& strVersion)
 PimoResult QELEnviron::SetCliVersion(int nEnvironmentID, const LythString& strVersion)
 {
     LythString strOld;
-    if (GetCliVersion(nEnvironmentID, strOld).Failed())
-        return InsertCliVersion(nEnvironmentID, strVersion);
+    if (GetCliVersion(nEnvironmentID, strOld).Failed()) {
+        bool bThere = false;
+        PimoResult result = InsertCliVersion(nEnvironmentID, strVersion, &bThere);
+        if (result.Failed() || !bThere)
+            return result;
+        // Another installation wrote the row a moment ago: update it.
+    }
     QELKeyBinds binds({}, false);
     binds.Int(nEnvironmentID).Text(strVersion);
     return ExecuteUpdate(QELSql::EnvironSetCliVersion, binds.List());
@@ -119,9 +133,18 @@ PimoResult QELEnvironmentMgr::AddDiscoveredEnvironment(const LythString& strNode
             QELLogFailure("QELEnviron::SetActive Failed.\n%s\n", result);
         return result;
     }
-    result = QELEnviron::RepositoryInsert(strNodeName, strArduneHome);
-    if (result.Failed())
+    bool bThere = false;
+    result = QELEnviron::RepositoryInsert(strNodeName, strArduneHome, &bThere);
+    if (result.Failed()) {
         QELLogFailure("QELEnviron::RepositoryInsert() Failed.\n%s\n", result);
+        return result;
+    }
+    if (bThere) {
+        // Another installation added the home a moment ago: it is found.
+        result = QELEnviron::SetActive(strNodeName, strArduneHome, 1);
+        if (result.Failed())
+            QELLogFailure("QELEnviron::SetActive Failed.\n%s\n", result);
+    }
     return result;
 }
 

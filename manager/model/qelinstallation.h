@@ -15,9 +15,13 @@ public:
 
     // Each answers a PimoResult; failures show 35, 36, 37 or 38, and a
     // select without a row is cause 98 without a message.
-    // Looks the node up first (its failure returned, nothing written).
-    static PimoResult RepositoryInsert(const LythString& strNodeName, const LythString& strArduneHome);
-    static PimoResult InsertCliVersion(int nEnvironmentID, const LythString& strVersion);
+    // Looks the node up first (its failure returned, nothing written).  A
+    // home (or version row) that is there already (another installation
+    // sharing the repository inserted it) is no failure: nothing is
+    // written and *pbThere (when given) is set.
+    static PimoResult RepositoryInsert(const LythString& strNodeName, const LythString& strArduneHome,
+                                       bool* pbThere = nullptr);
+    static PimoResult InsertCliVersion(int nEnvironmentID, const LythString& strVersion, bool* pbThere = nullptr);
     static PimoResult RepositoryDelete(const LythString& strNodeName, const LythString& strArduneHome);
     // Deletes the home unless a collection uses it (a failed count answered).
     static PimoResult DeleteIfInactive(const LythString& strNodeName, const LythString& strArduneHome);

@@ -30,11 +30,15 @@ QELNode::QELNode(const LythString& strName, const LythString& strLastDiscovered,
 }
 
 PimoResult QELNode::RepositoryInsert(const LythString& strName, const LythString& strLastDiscovered,
-                                     const LythString& strStatusText, int nStatus)
+                                     const LythString& strStatusText, int nStatus, bool* pbThere)
 {
     QELKeyBinds binds({strName, strLastDiscovered, strStatusText});
     binds.Int(nStatus);
-    return ExecuteInsert(QELSql::NodeRepositoryInsert, binds.List());
+    bool bThere = false;
+    PimoResult result = ExecuteInsertUnlessThere(QELSql::NodeRepositoryInsert, binds.List(), bThere);
+    if (pbThere)
+        *pbThere = bThere;
+    return result;
 }
 
 PimoResult QELNode::RepositoryDelete(const LythString& strName)

@@ -32,8 +32,11 @@ public:
             int nStatus, int nActive);
 
     // Each answers a PimoResult; failures show 35, 36, 37 or 38.
+    // A node of that name that is there already (another installation
+    // sharing the repository inserted it) is no failure: nothing is
+    // written and *pbThere (when given) is set.
     static PimoResult RepositoryInsert(const LythString& strName, const LythString& strLastDiscovered,
-                                       const LythString& strStatusText, int nStatus);
+                                       const LythString& strStatusText, int nStatus, bool* pbThere = nullptr);
     static PimoResult RepositoryDelete(const LythString& strName);
     // Deletes the node only when no collection uses it; nCount is the
     // number of collections (0 when deleted).  A failed count is answered.

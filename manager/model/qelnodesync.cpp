@@ -124,13 +124,23 @@ PimoResult QELNodeMgr::SyncConsoleNode(const LythString& strName)
         return result;
     }
     if (result.Failed()) {
-        result = QELNode::RepositoryInsert(strName, LythString(), LythString(), 0);
+        bool bThere = false;
+        result = QELNode::RepositoryInsert(strName, LythString(), LythString(), 0, &bThere);
         if (result.Failed()) {
             QELLogFailure("QELNode::RepositoryInsert() Failed.\n%s\n", result);
             return result;
         }
-        QELLogValues("Tavo Discovered Node(NEW): %s\n", strName.GetString());
-        return PimoResult::SUCCESS;
+        if (!bThere) {
+            QELLogValues("Tavo Discovered Node(NEW): %s\n", strName.GetString());
+            return PimoResult::SUCCESS;
+        }
+        // Another installation sharing the repository added the node a
+        // moment ago: go on with its row.
+        result = node.Create(strName);
+        if (result.Failed()) {
+            QELLogFailure("QELNode::Create Failed.\n%s\n", result);
+            return result;
+        }
     }
     if (node.QELObject::GetStatus() & QELNODE_DISCOVERY_PENDING) {
         PimoResult activated = QELNode::SetActive(strName, 0);

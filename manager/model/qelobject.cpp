@@ -2,6 +2,7 @@
 // statement in a unit of work of its own and report its failure once.
 #include "qelobject.h"
 
+#include "adu.h"
 #include "qelapp.h"
 #include "qeldbbindlist.h"
 #include "qeldbcolumnlist.h"
@@ -47,10 +48,19 @@ QELObject::~QELObject()
 // Steps: update work begins; execute; on failure report and roll back; on
 // success commit, and when the commit fails report that, roll back and
 // answer the commit failure.
-PimoResult QELObject::ExecuteChange(const char* pszSQL, QELDbBindList& bindList, UINT nMessage)
+// With pbThere, a unique violation is no failure: *pbThere is set and the
+// work rolled back without a message (the failed insert changed nothing).
+PimoResult QELObject::ExecuteChange(const char* pszSQL, QELDbBindList& bindList, UINT nMessage, bool* pbThere)
 {
     QELRepositoryUpdate update;
     PimoResult result = update.ExecuteDML(pszSQL, &bindList);
+    if (pbThere)
+        *pbThere = false;
+    if (result.Failed() && pbThere && update.GetDMLFailureCode() == ADU_UNIQUE_VIOLATED) {
+        *pbThere = true;
+        update.Rollback();
+        return PimoResult::SUCCESS;
+    }
     if (result.Failed()) {
         Report(nMessage, result);
         update.Rollback();
@@ -67,6 +77,11 @@ PimoResult QELObject::ExecuteChange(const char* pszSQL, QELDbBindList& bindList,
 PimoResult QELObject::ExecuteInsert(const char* pszSQL, QELDbBindList& bindList)
 {
     return ExecuteChange(pszSQL, bindList, MSG_INSERT_FAILED);
+}
+
+PimoResult QELObject::ExecuteInsertUnlessThere(const char* pszSQL, QELDbBindList& bindList, bool& bThere)
+{
+    return ExecuteChange(pszSQL, bindList, MSG_INSERT_FAILED, &bThere);
 }
 
 PimoResult QELObject::ExecuteUpdate(const char* pszSQL, QELDbBindList& bindList)

@@ -10,6 +10,8 @@
 //
 //   helper                    failure message
 //   ExecuteInsert             35
+//   ExecuteInsertUnlessThere  35, except a row with the key exists already,
+//                             answered as success without a message
 //   ExecuteUpdate             36 (also the three Update...By... shapes)
 //   ExecuteDelete             37
 //   SelectOneRow              38, except no row (cause 98), answered silently
@@ -48,6 +50,12 @@ public:
     static PimoResult ExecuteInsert(const char* pszSQL, QELDbBindList& bindList);
     static PimoResult ExecuteUpdate(const char* pszSQL, QELDbBindList& bindList);
     static PimoResult ExecuteDelete(const char* pszSQL, QELDbBindList& bindList);
+    // ExecuteInsert for a row that another installation sharing the
+    // repository may have inserted a moment before (nodes, homes and
+    // services are added by check-then-insert): when the row's unique key
+    // is taken, nothing is inserted, nothing is reported, and the answer is
+    // success with bThere set.  bThere is false after any other answer.
+    static PimoResult ExecuteInsertUnlessThere(const char* pszSQL, QELDbBindList& bindList, bool& bThere);
 
     // One row of pszSQL into the variables of columnList (pBindList may be
     // null).  Success: the variables hold the row.  No row: cause 98 "End
@@ -71,7 +79,8 @@ protected:
     int m_nStatus;          // status or other value, as each record defines it
 
 private:
-    static PimoResult ExecuteChange(const char* pszSQL, QELDbBindList& bindList, UINT nMessage);
+    static PimoResult ExecuteChange(const char* pszSQL, QELDbBindList& bindList, UINT nMessage,
+                                    bool* pbThere = nullptr);
 };
 
 #endif

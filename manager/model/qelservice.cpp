@@ -22,7 +22,8 @@ QELService::QELService(const LythString& strName, const LythString& strSID, int 
 }
 
 PimoResult QELService::RepositoryInsert(const LythString& strNodeName, const LythString& strArduneHome,
-                                        const LythString& strServiceName, const LythString& strSID, int nStatus)
+                                        const LythString& strServiceName, const LythString& strSID, int nStatus,
+                                        bool* pbThere)
 {
     int nEnvironmentID = 0;
     PimoResult result = QELEnviron::GetEnvironmentID(strNodeName, strArduneHome, nEnvironmentID);
@@ -30,7 +31,11 @@ PimoResult QELService::RepositoryInsert(const LythString& strNodeName, const Lyt
         return result;
     QELKeyBinds binds({}, false);
     binds.Int(nEnvironmentID).Text(strServiceName).Text(strSID).Int(nStatus);
-    return ExecuteInsert(QELSql::ServiceRepositoryInsert, binds.List());
+    bool bThere = false;
+    result = ExecuteInsertUnlessThere(QELSql::ServiceRepositoryInsert, binds.List(), bThere);
+    if (pbThere)
+        *pbThere = bThere;
+    return result;
 }
 
 PimoResult QELService::RepositoryDelete(const LythString& strNodeName, const LythString& strArduneHome,
@@ -150,8 +155,17 @@ PimoResult QELServiceMgr::UpdateFromDiscovery(const LythString& strNodeName, con
             QELLogFailure("QELService::SetActive Failed.\n%s\n", result);
         return result;
     }
-    result = QELService::RepositoryInsert(strNodeName, strArduneHome, strServiceName, strSID, 0);
-    if (result.Failed())
+    bool bThere = false;
+    result = QELService::RepositoryInsert(strNodeName, strArduneHome, strServiceName, strSID, 0, &bThere);
+    if (result.Failed()) {
         QELLogFailure("QELService::RepositoryInsert() Failed.\n%s\n", result);
+        return result;
+    }
+    if (bThere) {
+        // Another installation added the service a moment ago: it is found.
+        result = QELService::SetActive(strNodeName, strArduneHome, strServiceName, 1);
+        if (result.Failed())
+            QELLogFailure("QELService::SetActive Failed.\n%s\n", result);
+    }
     return result;
 }

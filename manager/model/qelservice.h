@@ -16,9 +16,13 @@ public:
 
     // Each answers a PimoResult; failures show 35, 36, 37 or 38, and a
     // select without a row is cause 98 without a message.
-    // Looks the home up first (its failure returned, nothing written).
+    // Looks the home up first (its failure returned, nothing written).  A
+    // service that is there already (another installation sharing the
+    // repository inserted it) is no failure: nothing is written and
+    // *pbThere (when given) is set.
     static PimoResult RepositoryInsert(const LythString& strNodeName, const LythString& strArduneHome,
-                                       const LythString& strServiceName, const LythString& strSID, int nStatus);
+                                       const LythString& strServiceName, const LythString& strSID, int nStatus,
+                                       bool* pbThere = nullptr);
     static PimoResult RepositoryDelete(const LythString& strNodeName, const LythString& strArduneHome,
                                        const LythString& strServiceName);
     // nCount: the collections of node and home tracing the service; the

@@ -172,6 +172,34 @@ TEST_P(CollectionRecords, FailedStepRollsBackTheWholeInsert)
     }
 }
 
+TEST_P(CollectionRecords, ATakenNameFailsTheInsertAndStoresNothingOfIt)
+{
+    // Installations sharing one repository may pick the same name at once;
+    // the second insert fails like any failed insert.
+    AddChoice("kernel", "base", 1);
+    AddChoice("onyx", "sql", 5);
+    ASSERT_TRUE(Wizard("col_taken", "Partial", "first")->RepositoryInsert().Succeeded());
+    auto countAll = [] {
+        std::vector<std::string> counts;
+        for (const char* table : {"qel_cli_collection", "qel_cli_usage", "qel_cli_collect_by_userid",
+                                  "qel_cli_collect_by_eventid"})
+            counts.push_back(Query((std::string("SELECT COUNT(*) FROM ") + table).c_str(), {}, "I")[0][0]);
+        return counts;
+    };
+    const std::vector<std::string> before = countAll();
+    QELSeam::Reset();
+
+    AddChoice("test", "sql", 5);
+    PimoResult r = Wizard("col_taken", "No", "second")->RepositoryInsert();
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(std::vector<unsigned>{35}, QELSeam::MessageNumbers()) << "reported once, as a failed insert";
+    EXPECT_EQ(before, countAll()) << "no row of the second collection stays";
+    EXPECT_EQ((Rows{{"1"}}), Query("SELECT format_flags FROM qel_cli_collection WHERE collection_name=:1",
+                                   {T("col_taken")}, "I"))
+        << "the first collection is as it was";
+    EXPECT_EQ(2u, Query(EventSetMgrGetUsage, {T("col_taken")}, "TT").size());
+}
+
 TEST_P(CollectionRecords, StatusTextsAndImages)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "qeldbbindlist.h"
 #include "qeldbcolumn.h"
 #include "qeldbcolumnlist.h"
+#include "qeldbcursor.h"
 #include "qeldbstatement.h"
 
 #include <cstring>
@@ -313,6 +314,107 @@ TEST_F(Cursors, ExecuteDMLReportsRowsProcessedOrTheExecuteFailure)
     EXPECT_EQ(-1, rows);
     EXPECT_EQ("close", FakeAdu::Calls().back());
     EXPECT_TRUE(u.Rollback().Succeeded());
+}
+
+// The two fetch calls of a cursor: ExecuteAndFetch runs the statement and
+// delivers its first row, FetchNext the rows after it; Fetch picks the one
+// the cursor needs, so a first fetch that failed is tried as a first fetch
+// again.
+TEST_F(Cursors, ExecuteAndFetchRunsTheStatementAndFetchNextGoesOn)
+{
+    const char* const sql = "SELECT n FROM t WHERE k=:1";
+    struct Case {
+        const char* id;
+        std::vector<std::vector<FakeAduCell>> rows;
+        std::function<void()> script;
+        std::function<PimoResult(QELDbCursor&)> run;
+        std::vector<std::string> fetchCalls;   // the execute_fetch and fetch calls made
+        int cause;                             // of the last result; 0 success
+        int value;                             // the column variable afterwards
+    };
+    const std::vector<std::vector<FakeAduCell>> twoRows = {{FakeAduCell::Num(5)}, {FakeAduCell::Num(6)}};
+    const Case cases[] = {
+        {"first-row", twoRows, [] {}, [](QELDbCursor& c) { return c.ExecuteAndFetch(); },
+         {"execute_fetch"}, 0, 5},
+        {"next-row", twoRows, [] {},
+         [](QELDbCursor& c) { c.ExecuteAndFetch(); return c.FetchNext(); },
+         {"execute_fetch", "fetch"}, 0, 6},
+        {"next-after-the-last-row", twoRows, [] {},
+         [](QELDbCursor& c) { c.ExecuteAndFetch(); c.FetchNext(); return c.FetchNext(); },
+         {"execute_fetch", "fetch", "fetch"}, 98, 6},
+        {"no-row", {}, [] {}, [](QELDbCursor& c) { return c.ExecuteAndFetch(); },
+         {"execute_fetch"}, 98, -1},
+        {"fetch-after-execute-and-fetch-goes-on", twoRows, [] {},
+         [](QELDbCursor& c) { c.ExecuteAndFetch(); return c.Fetch(); },
+         {"execute_fetch", "fetch"}, 0, 6},
+        {"failed-first-fetch-is-tried-again", twoRows, [] { FakeAdu::FailCall("execute_fetch", 1013); },
+         [](QELDbCursor& c) {
+             EXPECT_EQ(LythString("Database error:\nSELECT n FROM t WHERE k=:1\nADU-01013: fake error"),
+                       c.ExecuteAndFetch().GetErrorText());
+             return c.Fetch();
+         },
+         {"execute_fetch", "execute_fetch"}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        FakeAdu::Reset();
+        FakeAdu::SetResult({kNumber}, c.rows);
+        c.script();
+        int key = 1, n = -1;
+        QELDbBindList binds;
+        binds.AddBind(QELDbValue(key));
+        QELDbColumnList columns;
+        columns.AddColumn(QELDbValue(n));
+        QELDbCursor cursor(Session(), sql, &binds, &columns);
+        ASSERT_TRUE(cursor.Prepare().Succeeded());
+        PimoResult r = c.run(cursor);
+        EXPECT_EQ(c.cause, r.Succeeded() ? 0 : r.GetCause());
+        if (c.cause == 98) {
+            EXPECT_EQ(LythString("End Of Cursor"), r.GetErrorText());
+        }
+        EXPECT_EQ(c.value, n);
+        std::vector<std::string> inOrder;
+        for (const std::string& call : FakeAdu::Calls())
+            if (call == "execute_fetch" || call == "fetch")
+                inOrder.push_back(call);
+        EXPECT_EQ(c.fetchCalls, inOrder);
+        EXPECT_TRUE(cursor.Close().Succeeded());
+    }
+}
+
+// Lists keep their first elements in themselves and the rest on the heap;
+// texts short and long, bound and fetched, come through whole wherever
+// they are kept.
+TEST_F(Cursors, ManyAndLongBindsAndColumnsComeThroughWhole)
+{
+    const int kCount = 12;   // more than a list keeps in itself
+    const std::string longText(300, 'x');
+    std::vector<FakeAduColumn> select;
+    std::vector<FakeAduCell> row;
+    for (int i = 0; i < kCount; ++i) {
+        const bool wide = i % 2 == 1;
+        select.push_back({"c" + std::to_string(i), 1, wide ? 400 : 30, wide ? 400 : 30});
+        row.push_back(FakeAduCell::Str(wide ? longText + std::to_string(i) : "short" + std::to_string(i)));
+    }
+    FakeAdu::SetResult(select, {row});
+    std::vector<LythString> keys, values(kCount);
+    for (int i = 0; i < kCount; ++i)
+        keys.push_back(LythString(((i % 2 ? longText : std::string("k")) + std::to_string(i)).c_str()));
+    QELDbBindList binds;
+    for (LythString& key : keys)
+        binds.AddBind(QELDbValue(key));
+    QELDbColumnList columns;
+    for (LythString& value : values)
+        columns.AddColumn(QELDbValue(value));
+    QELRepositoryQuery q;
+    ASSERT_TRUE(q.SelectOne("SELECT c0, c1, c2 FROM t WHERE k=:1", &binds, &columns).Succeeded());
+    EXPECT_TRUE(q.Commit().Succeeded());
+    ASSERT_EQ((size_t)kCount, FakeAdu::LastBinds().size());
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE("element " + std::to_string(i));
+        EXPECT_EQ(std::string(keys[i].GetString()), FakeAdu::LastBinds()[i]);
+        EXPECT_EQ(LythString(row[i].text.c_str()), values[i]);
+    }
 }
 
 }  // namespace

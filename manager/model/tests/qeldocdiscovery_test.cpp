@@ -4,6 +4,7 @@
 #include "qeldocfixture.h"
 
 #include "qelcollection.h"
+#include "qeldb.h"
 #include "qelfdf.h"
 #include "qelinstallation.h"
 #include "qelnavview.h"
@@ -11,6 +12,8 @@
 #include "qelservice.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace qeltest {
 namespace {
@@ -82,6 +85,20 @@ TEST(DiscoveryReader, StepsConsumeWhatTheyRead)
         }
     }
 }
+
+// The report a node of the two-process test gives: two homes, each with
+// two services, a version and one file.
+std::string RaceReport()
+{
+    std::string report;
+    for (const char* home : {"/opt/race/a", "/opt/race/b"})
+        report += std::string("Ardune home: ") + home + "\r\nService = onyx SID = ONYX\r\nService = test SID = TST\r\n"
+                  "Trace CLI version = 9.1\r\n" + "fdf_file: a.fdf\r\nfac_name: prod\r\nfac_ver: 1.0\r\nfac_num: 1\r\n"
+                  "vendor: Ardune\r\nclass: base\r\ncomment: Some events\r\n";
+    return report;
+}
+
+const int kRaceNodes = 60;
 
 // One facility definition file record of a report.
 std::string Record(const std::string& file, const std::string& product, const std::string& set,
@@ -384,7 +401,117 @@ TEST_P(Discovery, ConsoleAnswersThatStopTheMirror)
     EXPECT_EQ(before, Query("SELECT node_name, node_active FROM qel_cli_node ORDER BY node_name", {}, "TI"));
 }
 
+// Two trace managers sharing one repository discover the same nodes at the
+// same moment (this program started twice in its race role): every node,
+// home, service and version is stored once, and neither program meets a
+// failure or shows a message.
+TEST_P(Discovery, TwoProcessesDiscoverTheSameNodesAtOnce)
+{
+    char eventName[64];
+    snprintf(eventName, sizeof eventName, "qel-discovery-race-%lu", (unsigned long)GetCurrentProcessId());
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, eventName);
+    ASSERT_NE(nullptr, go);
+    // Each child counts itself ready here before it waits for go, so both
+    // start their work at the same moment.
+    HANDLE ready = CreateSemaphoreA(nullptr, 0, 2, (std::string(eventName) + "-ready").c_str());
+    ASSERT_NE(nullptr, ready);
+    ASSERT_TRUE(SetEnvironmentVariableA("QEL_TEST_REPOSITORY", db_->Connect().c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableA("QEL_SQL_SERVICES", getenv("QEL_SQL_SERVICES")));
+    // Under Winelib the module is named x.exe; x.exe.so is what starts.
+    char module[MAX_PATH];
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    std::string program = module;
+    if (program.size() < 3 || program.compare(program.size() - 3, 3, ".so") != 0)
+        program += ".so";
+    HANDLE children[2] = {};
+    for (HANDLE& child : children) {
+        std::string line = "\"" + program + "\" --discovery-race " + eventName;
+        STARTUPINFOA si = {sizeof si};
+        PROCESS_INFORMATION pi;
+        ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            << line;
+        CloseHandle(pi.hThread);
+        child = pi.hProcess;
+    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 60000)) << "a child is not ready";
+    SetEvent(go);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, children, TRUE, 100000));
+    for (HANDLE child : children) {
+        DWORD status = 99;
+        GetExitCodeProcess(child, &status);
+        EXPECT_EQ(0u, status) << "failed steps and messages of one discovery";
+        TerminateProcess(child, 99);   // only one that hangs
+        CloseHandle(child);
+    }
+    CloseHandle(go);
+    CloseHandle(ready);
+
+    auto count = [](const char* sql) { return Query(sql, {}, "I")[0][0]; };
+    const std::string nodes = std::to_string(kRaceNodes);
+    EXPECT_EQ(nodes, count("SELECT COUNT(*) FROM qel_cli_node WHERE node_name LIKE 'race%'"));
+    EXPECT_EQ(nodes, count("SELECT COUNT(DISTINCT node_name) FROM qel_cli_node WHERE node_name LIKE 'race%'"));
+    EXPECT_EQ(std::to_string(2 * kRaceNodes),
+              count("SELECT COUNT(*) FROM qel_cli_environment e JOIN qel_cli_node n ON n.node_id = e.node_id "
+                    "WHERE n.node_name LIKE 'race%'"));
+    EXPECT_EQ(std::to_string(2 * kRaceNodes),
+              count("SELECT COUNT(*) FROM qel_cli_environment_version v JOIN qel_cli_environment e ON "
+                    "e.environment_id = v.environment_id JOIN qel_cli_node n ON n.node_id = e.node_id "
+                    "WHERE n.node_name LIKE 'race%'"));
+    EXPECT_EQ(std::to_string(4 * kRaceNodes),
+              count("SELECT COUNT(*) FROM qel_cli_service s JOIN qel_cli_environment e ON "
+                    "e.environment_id = s.environment_id JOIN qel_cli_node n ON n.node_id = e.node_id "
+                    "WHERE n.node_name LIKE 'race%'"));
+    const std::string last = "race" + std::to_string(kRaceNodes - 1);
+    EXPECT_EQ((std::vector<std::string>{"/opt/race/a", "/opt/race/b"}), Homes(last));
+    EXPECT_EQ((std::vector<std::string>{"onyx=ONYX", "test=TST"}), Services(last, "/opt/race/b"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Discovery, AllBackends(), BackendName);
 
 }  // namespace
+
+// The race role of this program (qeldoc_main.cpp): connects to the
+// repository that QEL_TEST_REPOSITORY names ("user/password@service"),
+// counts itself ready on the semaphore "<eventName>-ready", waits for the
+// event named eventName, then mirrors and discovers nodes
+// race0, race1, ... as the console synchronisation and the discovery report
+// do.  Answers the number of failed steps and messages shown (0: all well).
+int RunDiscoveryRace(const char* eventName)
+{
+    char connect[512] = "", services[1024] = "";
+    GetEnvironmentVariableA("QEL_TEST_REPOSITORY", connect, sizeof connect);
+    if (GetEnvironmentVariableA("QEL_SQL_SERVICES", services, sizeof services))
+        setenv("QEL_SQL_SERVICES", services, 1);
+    std::string text = connect;
+    const size_t slash = text.find('/'), at = text.rfind('@');
+    if (slash == std::string::npos || at == std::string::npos || at < slash)
+        return 101;
+    const std::string user = text.substr(0, slash), password = text.substr(slash + 1, at - slash - 1),
+                      service = text.substr(at + 1);
+    if (QELDb::Connect(user.c_str(), password.c_str(), service.c_str()).Failed())
+        return 102;
+    HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, eventName);
+    HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(eventName) + "-ready").c_str());
+    if (!go || !ready || !ReleaseSemaphore(ready, 1, nullptr) || WaitForSingleObject(go, 30000) != WAIT_OBJECT_0)
+        return 103;
+    CloseHandle(ready);
+    CloseHandle(go);
+    int failures = 0;
+    {
+        QELDoc doc;
+        const std::string report = RaceReport();
+        for (int i = 0; i < kRaceNodes; ++i) {
+            const LythString node(("race" + std::to_string(i)).c_str());
+            if (QELNodeMgr::SyncConsoleNode(node).Failed())
+                ++failures;
+            if (!doc.ProcessDiscoveryOutput(report.c_str(), node))
+                ++failures;
+        }
+    }
+    failures += (int)QELSeam::MessageNumbers().size();
+    QELDb::Disconnect();
+    return failures;
+}
+
 }  // namespace qeltest

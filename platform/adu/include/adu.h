@@ -44,6 +44,7 @@ extern "C" {
 #endif
 
 #define ADU_SUCCESS 0
+#define ADU_UNIQUE_VIOLATED 1   /* a row with this key exists already */
 #define ADU_NO_SUCH_ITEM 1007   /* describe or define past the last select-list item */
 #define ADU_NO_DATA 1403        /* no more rows */
 #define ADU_COLUMN_NULL 1405    /* column return code: the value is NULL */

@@ -4,13 +4,19 @@
 //   host area  a HostState: a mark that it is in use, the Connection while
 //              logged on, and the last logon failure's code and text (a
 //              failed logon has no Connection to keep them);
-//   Connection the qelsql session, its open cursors, its last failure;
+//   Connection the qelsql session, its open cursors, its last failure, and
+//              the Cursor objects of closed cursors kept for the next opens;
 //   cursor     a Cursor (cursor area's `cursor`): statement, binds, defines.
 // Invariants:
-//   1. a Connection's cursors all point back to it; logoff frees their
-//      statements and detaches them before the session goes;
+//   1. a Connection's open cursors (a list through Cursor::prev and next)
+//      all point back to it; logoff frees their statements and detaches
+//      them before the session goes;
 //   2. a Cursor's binds and defines belong to its current statement and are
-//      dropped when another statement is parsed on it.
+//      dropped when another statement is parsed on it;
+//   3. a Cursor in a Connection's spare list has no statement, binds or
+//      defines; it keeps the room of its vectors and text for the next
+//      cursor, so opening, parsing and closing a cursor allocates nothing
+//      once a session has run its statements.
 #include "adu.h"
 
 #include "qelsql.h"
@@ -21,8 +27,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,10 +39,12 @@ struct Cursor;
 
 struct Connection {
     std::unique_ptr<qelsql::Session> session;
-    std::set<Cursor*> cursors;
+    Cursor* cursors = nullptr;   // the open ones, a list through Cursor::prev and next
+    std::vector<std::unique_ptr<Cursor>> spare;
     int lastCode = 0;
     std::string lastDetail;
 
+    ~Connection();
     int Fail(const Error& err)
     {
         lastCode = err.code;
@@ -78,11 +86,49 @@ struct DefineDef {
 
 struct Cursor {
     Connection* connection = nullptr;
+    Cursor* prev = nullptr;          // in the connection's open cursors
+    Cursor* next = nullptr;
     std::unique_ptr<qelsql::Statement> statement;
     std::vector<BindDef> binds;      // [position-1]
     std::vector<DefineDef> defines;  // [position-1]
     bool executed = false;
+    std::string text;                // the parsed text, kept for its room
+    std::string scratch;             // a fetched text the back end had to make
+
+    // Drops the statement and its binds and defines.
+    void Forget()
+    {
+        statement.reset();
+        binds.clear();
+        defines.clear();
+        executed = false;
+    }
 };
+
+Connection::~Connection()
+{
+    // Statements go before the session that made them.
+    for (std::unique_ptr<Cursor>& c : spare) c->Forget();
+    spare.clear();
+}
+
+void Link(Connection* conn, Cursor* c)
+{
+    c->connection = conn;
+    c->prev = nullptr;
+    c->next = conn->cursors;
+    if (conn->cursors) conn->cursors->prev = c;
+    conn->cursors = c;
+}
+
+void Unlink(Cursor* c)
+{
+    Connection* conn = c->connection;
+    if (c->prev) c->prev->next = c->next;
+    else conn->cursors = c->next;
+    if (c->next) c->next->prev = c->prev;
+    c->prev = c->next = nullptr;
+}
 
 HostState* StateOf(const AduLogonArea* lda)
 {
@@ -129,6 +175,18 @@ int CursorFail(AduCursorArea* cda, Cursor* c, int code, const std::string& detai
     Error err;
     err.Set(code, detail);
     return CursorFail(cda, c, err);
+}
+
+// The failure of a describe or define past the last select-list item, which
+// ends every define loop: its text is written into the connection's own
+// string, which keeps its room, so the normal end of a loop allocates nothing.
+int NoSuchItem(AduCursorArea* cda, Cursor* c, int position)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "select-list item %d", position);
+    c->connection->lastCode = qelsql::kNoSuchSelectItem;
+    c->connection->lastDetail.assign(text);
+    return SetRc(cda, qelsql::kNoSuchSelectItem);
 }
 
 // The value a bind's address holds now, bound to the statement.
@@ -180,8 +238,9 @@ bool IntegerFits(double v, int size)
 }
 
 // Delivers column col of the current row into define d.  Answers 0, 1406
-// (the value was cut) or a failure code with err set.
-int Deliver(const qelsql::Statement& st, int col, const DefineDef& d, Error* err)
+// (the value was cut) or a failure code with err set.  scratch holds a text
+// the back end has to make.
+int Deliver(const qelsql::Statement& st, int col, const DefineDef& d, std::string* scratch, Error* err)
 {
     int rc = 0;
     unsigned short length = 0;
@@ -213,7 +272,7 @@ int Deliver(const qelsql::Statement& st, int col, const DefineDef& d, Error* err
         break;
     }
     case ADU_TYPE_STRING: {
-        const std::string text = st.GetText(col);
+        const std::string_view text = st.GetTextView(col, scratch);
         const size_t room = static_cast<size_t>(d.size) - 1;
         const size_t n = std::min(text.size(), room);
         std::memcpy(d.buffer, text.data(), n);
@@ -261,7 +320,7 @@ int FetchRow(AduCursorArea* cda, Cursor* c)
         const DefineDef& d = c->defines[i];
         if (!d.set) continue;
         Error colErr;
-        int rc = Deliver(st, static_cast<int>(i), d, &colErr);
+        int rc = Deliver(st, static_cast<int>(i), d, &c->scratch, &colErr);
         if (rc == ADU_COLUMN_TRUNCATED) {
             colErr.Set(ADU_COLUMN_TRUNCATED, "column " + std::to_string(i + 1) + " (" + st.Column(static_cast<int>(i)).name + ")");
         }
@@ -331,8 +390,9 @@ int adu_logoff(AduLogonArea* lda)
     HostState* h = StateOf(lda);
     if (!h || !h->connection) return SetRc(lda, qelsql::kNotLoggedOn);
     Connection* conn = h->connection;
-    for (Cursor* c : conn->cursors) {
-        c->statement.reset();
+    while (Cursor* c = conn->cursors) {
+        Unlink(c);
+        c->Forget();
         c->connection = nullptr;
     }
     delete conn;   // the session rolls back what is not committed
@@ -365,9 +425,14 @@ int adu_open_cursor(AduCursorArea* cda, AduLogonArea* lda, const char*, int, int
         SetRc(lda, qelsql::kNotLoggedOn);
         return SetRc(cda, qelsql::kNotLoggedOn);
     }
-    Cursor* c = new Cursor();
-    c->connection = conn;
-    conn->cursors.insert(c);
+    Cursor* c;
+    if (conn->spare.empty()) {
+        c = new Cursor();
+    } else {
+        c = conn->spare.back().release();
+        conn->spare.pop_back();
+    }
+    Link(conn, c);
     cda->cursor = c;
     SetRc(lda, 0);
     return SetRc(cda, 0);
@@ -377,9 +442,18 @@ int adu_close_cursor(AduCursorArea* cda)
 {
     Cursor* c = CursorOf(cda);
     if (!c) return cda ? SetRc(cda, qelsql::kInvalidCursor) : qelsql::kInvalidCursor;
-    if (c->connection) c->connection->cursors.erase(c);
-    delete c;
     cda->cursor = nullptr;
+    if (c->connection) {
+        Connection* conn = c->connection;
+        Unlink(c);
+        c->Forget();
+        // A few spares serve a session's nesting of cursors; more would
+        // only hold memory.
+        if (conn->spare.size() < 8) conn->spare.emplace_back(c);
+        else delete c;
+    } else {
+        delete c;
+    }
     cda->rpc = 0;
     return SetRc(cda, 0);
 }
@@ -388,15 +462,13 @@ int adu_parse(AduCursorArea* cda, const char* sql, int sql_length, int, int)
 {
     Cursor* c = nullptr;
     if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
-    c->statement.reset();
-    c->binds.clear();
-    c->defines.clear();
-    c->executed = false;
+    c->Forget();
     cda->rpc = 0;
     if (!sql) return CursorFail(cda, c, qelsql::kInvalidSql, "no statement");
-    std::string text = sql_length < 0 ? std::string(sql) : std::string(sql, static_cast<size_t>(sql_length));
+    if (sql_length < 0) c->text.assign(sql);
+    else c->text.assign(sql, static_cast<size_t>(sql_length));
     Error err;
-    c->statement = c->connection->session->Prepare(text, &err);
+    c->statement = c->connection->session->Prepare(c->text, &err);
     if (!c->statement) return CursorFail(cda, c, err);
     c->binds.resize(static_cast<size_t>(c->statement->BindCount()));
     c->defines.resize(static_cast<size_t>(c->statement->ColumnCount()));
@@ -435,7 +507,7 @@ int adu_describe(AduCursorArea* cda, int position, int* db_size, short* db_type,
     if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
     if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "describe before parse");
     if (position < 1 || position > c->statement->ColumnCount())
-        return CursorFail(cda, c, qelsql::kNoSuchSelectItem, "select-list item " + std::to_string(position));
+        return NoSuchItem(cda, c, position);
     const qelsql::ColumnInfo& col = c->statement->Column(position - 1);
     if (db_size) *db_size = col.dbSize;
     if (db_type) {
@@ -462,7 +534,7 @@ int adu_define(AduCursorArea* cda, int position, void* buffer, int size, int typ
     if (int rc = Usable(cda, &c)) return cda ? SetRc(cda, rc) : rc;
     if (!c->statement) return CursorFail(cda, c, qelsql::kInvalidCursor, "define before parse");
     if (position < 1 || position > c->statement->ColumnCount())
-        return CursorFail(cda, c, qelsql::kNoSuchSelectItem, "select-list item " + std::to_string(position));
+        return NoSuchItem(cda, c, position);
     const bool sizeOk = (type == ADU_TYPE_INTEGER && (size == 1 || size == 2 || size == 4 || size == 8)) ||
                         (type == ADU_TYPE_FLOAT && (size == 4 || size == 8)) ||
                         (type == ADU_TYPE_STRING && size >= 1) || (type == ADU_TYPE_RAW && size >= 0);

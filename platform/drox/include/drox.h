@@ -8,6 +8,13 @@
  * is created in one transaction; what is there must have every column the
  * system uses, of the kind it uses (number, text, raw), or nothing is
  * changed.  A failure is also written as one line on standard error.
+ *
+ * The unique indexes (one node per name, one home per node and path, one
+ * service per home and name, one collection per name) come with their
+ * tables.  A repository whose tables were made before them gets them added,
+ * each on its own; one that its rows do not allow (two rows that share the
+ * key) is reported on standard error and left out, and the answer is still
+ * DROX_OK: the repository works on as before and no row is changed.
  */
 #ifndef DROX_H
 #define DROX_H

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,12 +75,16 @@ Found CheckRelation(qelsql::Session& s, const char* relation, const std::vector<
     return Found::Fits;
 }
 
+using Unique = std::pair<const drox::TableDef*, const drox::UniqueDef*>;
+
 // The statements that create what is missing, or a status with why set.
+// uniques gets the unique indexes that tables made before them lack.
 int Plan(qelsql::Session& s, const drox::Schema& schema, std::vector<std::string>* create,
-         std::vector<const char*>* sequences, std::string* why)
+         std::vector<const char*>* sequences, std::vector<Unique>* uniques, std::string* why)
 {
     create->clear();
     sequences->clear();
+    uniques->clear();
     for (const drox::TableDef& t : schema.tables) {
         switch (CheckRelation(s, t.name, t.columns, true, why)) {
         case Found::Missing: {
@@ -86,7 +92,17 @@ int Plan(qelsql::Session& s, const drox::Schema& schema, std::vector<std::string
             create->insert(create->end(), ddl.begin(), ddl.end());
             break;
         }
-        case Found::Fits: break;
+        case Found::Fits:
+            for (const drox::UniqueDef& u : t.uniques) {
+                bool exists = false;
+                Error err;
+                if (!s.IndexExists(u.name, &exists, &err)) {
+                    *why = Describe(err);
+                    return DROX_CREATE_FAILED;
+                }
+                if (!exists) uniques->push_back({&t, &u});
+            }
+            break;
         case Found::Differs: return DROX_SCHEMA_MISMATCH;
         case Found::Failed: return DROX_CREATE_FAILED;
         }
@@ -133,6 +149,26 @@ bool Create(qelsql::Session& s, const std::vector<std::string>& create, const st
     return ok;
 }
 
+// Adds the unique indexes that a repository made before them lacks, each in
+// a transaction of its own.  One that cannot be made (rows that share the
+// key are there already, or the user may not change the table) is reported
+// and left out: the repository keeps working as it did, and nothing of its
+// data is changed to make the index fit.
+void AddUniques(qelsql::Session& s, const std::vector<Unique>& uniques)
+{
+    for (const Unique& u : uniques) {
+        const std::string sql = drox::CreateUnique(*u.first, *u.second);
+        Error err;
+        if (s.ExecuteNative(sql, &err) && s.Commit(&err)) continue;
+        Error ignored;
+        s.Rollback(&ignored);
+        bool exists = false;
+        if (s.IndexExists(u.second->name, &exists, &ignored) && exists) continue;   // another program made it
+        Report(DROX_OK, std::string("unique index ") + u.second->name + " not made, the repository goes on without it: " +
+                            Describe(err));
+    }
+}
+
 }  // namespace
 
 extern "C" int drox_repository_manager(int option, const char* component, const char* connect, int, int, void*)
@@ -148,15 +184,20 @@ extern "C" int drox_repository_manager(int option, const char* component, const 
 
     std::vector<std::string> create;
     std::vector<const char*> sequences;
+    std::vector<Unique> uniques;
     std::string why;
-    int status = Plan(*s, *schema, &create, &sequences, &why);
+    int status = Plan(*s, *schema, &create, &sequences, &uniques, &why);
     if (status != DROX_OK) return Report(status, why);
-    if (create.empty() && sequences.empty()) return DROX_OK;
-    if (Create(*s, create, sequences, &why)) return DROX_OK;
-    // Another program may have made the schema at the same moment: what
-    // counts is that it is complete now.
-    std::string again;
-    if (Plan(*s, *schema, &create, &sequences, &again) == DROX_OK && create.empty() && sequences.empty())
-        return DROX_OK;
-    return Report(DROX_CREATE_FAILED, why);
+    if (!create.empty() || !sequences.empty()) {
+        if (!Create(*s, create, sequences, &why)) {
+            // Another program may have made the schema at the same moment:
+            // what counts is that it is complete now.
+            std::string again;
+            if (Plan(*s, *schema, &create, &sequences, &uniques, &again) != DROX_OK || !create.empty() ||
+                !sequences.empty())
+                return Report(DROX_CREATE_FAILED, why);
+        }
+    }
+    AddUniques(*s, uniques);
+    return DROX_OK;
 }

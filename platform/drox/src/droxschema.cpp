@@ -9,6 +9,12 @@
 // width fail, with the same codes as on PostgreSQL (sqlite/error.cpp and
 // postgres/error.cpp map the names *_is_number and *_fits).
 //
+// Unique indexes stand where the statements find one row by a name: a node
+// by its name, a home by its node and path, a service by its home and name,
+// a collection by its name.  Installations that share a repository add
+// nodes, homes and services by check-then-insert; the index makes the
+// second of two such inserts fail instead of adding a second row.
+//
 // The read-only views.  qel_cli_event_set: one row per event set of a
 // home's facility definition files; the event sets of a database product
 // (facility number 5) appear once per database service of the home, under
@@ -33,18 +39,21 @@ const Schema kKivo = {
          {{"node_id", I, 0}, {"node_name", T, 255}, {"last_discovered", T, 64}, {"node_status_text", T, 255},
           {"node_status", I, 0}, {"node_active", I, 0}},
          "node_id",
-         {"node_name"}},
+         {"node_name"},
+         {{"qel_cli_node_name_uq", {"node_name"}}}},
         {"qel_cli_environment",
          {{"environment_id", I, 0}, {"ardune_home", T, 255}, {"node_id", I, 0}, {"environment_status", I, 0},
           {"environment_active", I, 0}},
          "environment_id",
-         {"node_id"}},
+         {"node_id"},
+         {{"qel_cli_environment_home_uq", {"node_id", "ardune_home"}}}},
         {"qel_cli_environment_version", {{"environment_id", I, 0}, {"cli_version", T, 64}}, "environment_id", {}},
         {"qel_cli_service",
          {{"service_id", I, 0}, {"environment_id", I, 0}, {"service_name", T, 128}, {"service_sid", T, 128},
           {"service_status", I, 0}, {"service_active", I, 0}},
          "service_id",
-         {"environment_id"}},
+         {"environment_id"},
+         {{"qel_cli_service_name_uq", {"environment_id", "service_name"}}}},
         {"qel_cli_fdf_file",
          {{"fdf_file_id", I, 0}, {"product_name", T, 128}, {"event_set_name", T, 128}, {"environment_id", I, 0},
           {"fdf_file_desc", T, 2000}, {"fdf_file_filename", T, 255}, {"fdf_file_status", I, 0},
@@ -60,7 +69,8 @@ const Schema kKivo = {
           {"commit_interval", I, 0}, {"partial_format", I, 0}, {"node_name", T, 255},
           {"duration_seconds", I, 0}, {"autoformat_id", I, 0}},
          "collection_id",
-         {"collection_name", "environment_id"}},
+         {"collection_name", "environment_id"},
+         {{"qel_cli_collection_name_uq", {"collection_name"}}}},
         {"qel_cli_usage",
          {{"collection_id", I, 0}, {"product_name", T, 128}, {"event_set_name", T, 128}},
          nullptr,
@@ -159,7 +169,15 @@ std::vector<std::string> CreateTable(const TableDef& t, qelsql::Backend backend)
     std::vector<std::string> out{sql};
     for (const char* column : t.indexes)
         out.push_back(std::string("CREATE INDEX ") + t.name + "_" + column + "_idx ON " + t.name + " (" + column + ")");
+    for (const UniqueDef& u : t.uniques) out.push_back(CreateUnique(t, u));
     return out;
+}
+
+std::string CreateUnique(const TableDef& t, const UniqueDef& u)
+{
+    std::string sql = std::string("CREATE UNIQUE INDEX ") + u.name + " ON " + t.name + " (";
+    for (size_t i = 0; i < u.columns.size(); ++i) sql += (i ? ", " : "") + std::string(u.columns[i]);
+    return sql + ")";
 }
 
 std::string CreateView(const ViewDef& v)

@@ -19,11 +19,18 @@ struct ColumnDef {
     int width;   // Text: characters; Raw: bytes; Integer: 0
 };
 
+// A unique index: the columns by which the system finds exactly one row.
+struct UniqueDef {
+    const char* name;
+    std::vector<const char*> columns;
+};
+
 struct TableDef {
     const char* name;
     std::vector<ColumnDef> columns;
     const char* key;                    // the primary key's column, or null
     std::vector<const char*> indexes;   // columns that get an index of their own
+    std::vector<UniqueDef> uniques;
 };
 
 struct ViewDef {
@@ -41,8 +48,11 @@ struct Schema {
 // The schema of component, or null when drox knows no such component.
 const Schema* SchemaOf(const std::string& component);
 
-// The statements that create table t (with its indexes) on backend.
+// The statements that create table t (with its indexes and unique indexes)
+// on backend.
 std::vector<std::string> CreateTable(const TableDef& t, qelsql::Backend backend);
+// The statement that creates unique index u of table t.
+std::string CreateUnique(const TableDef& t, const UniqueDef& u);
 std::string CreateView(const ViewDef& v);
 
 }  // namespace drox

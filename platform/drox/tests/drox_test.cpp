@@ -251,6 +251,96 @@ TEST_P(DroxTest, ColumnsRefuseWhatTheyCannotHoldWithTheSameCodes)
     EXPECT_EQ(Rows{"12"}, RunSql(*s, "SELECT node_status FROM qel_cli_node WHERE node_name=:1", {Value::Text("alpha")}));
 }
 
+// The keys by which the system finds one row: a second row with the same
+// key fails with the unique violation, a row that differs in one of the
+// key's columns is taken.
+struct UniqueKey {
+    const char* index;
+    const char* insert;                         // binds: a fresh id, then the key's columns
+    std::vector<Value> key, otherKey;
+};
+
+std::vector<UniqueKey> UniqueKeys()
+{
+    return {
+        {"qel_cli_node_name_uq", "INSERT INTO qel_cli_node (node_id, node_name) VALUES (:1, :2)",
+         {Value::Text("alpha")}, {Value::Text("beta")}},
+        {"qel_cli_environment_home_uq",
+         "INSERT INTO qel_cli_environment (environment_id, node_id, ardune_home) VALUES (:1, :2, :3)",
+         {Value::Int(1), Value::Text("/opt/a")}, {Value::Int(2), Value::Text("/opt/a")}},
+        {"qel_cli_service_name_uq",
+         "INSERT INTO qel_cli_service (service_id, environment_id, service_name) VALUES (:1, :2, :3)",
+         {Value::Int(1), Value::Text("onyx")}, {Value::Int(2), Value::Text("onyx")}},
+        {"qel_cli_collection_name_uq",
+         "INSERT INTO qel_cli_collection (collection_id, collection_name, environment_id) VALUES (:1, :2, :3)",
+         {Value::Text("c1"), Value::Int(1)}, {Value::Text("c2"), Value::Int(1)}},
+    };
+}
+
+// Inserts a row of key k with id; the insert's error code.
+int InsertKey(qelsql::Session& s, const UniqueKey& k, int id, const std::vector<Value>& key)
+{
+    std::vector<Value> binds{Value::Int(id)};
+    binds.insert(binds.end(), key.begin(), key.end());
+    qelsql::Error err;
+    RunSql(s, k.insert, binds, &err);
+    qelsql::Error ignored;
+    if (err.code == qelsql::kOk) s.Commit(&ignored);
+    else s.Rollback(&ignored);
+    return err.code;
+}
+
+bool HasIndex(qelsql::Session& s, const char* name)
+{
+    bool exists = false;
+    qelsql::Error err;
+    EXPECT_TRUE(s.IndexExists(name, &exists, &err)) << err.detail;
+    return exists;
+}
+
+TEST_P(DroxTest, OneRowPerKeyAndOlderRepositoriesGetTheUniqueIndexes)
+{
+    ASSERT_EQ(DROX_OK, Manage());
+    auto s = db_->Logon();
+    ASSERT_TRUE(s);
+    for (const UniqueKey& k : UniqueKeys()) {
+        SCOPED_TRACE(k.index);
+        EXPECT_TRUE(HasIndex(*s, k.index));
+        EXPECT_EQ(qelsql::kOk, InsertKey(*s, k, 1, k.key));
+        EXPECT_EQ(qelsql::kUniqueViolated, InsertKey(*s, k, 2, k.key));
+        EXPECT_EQ(qelsql::kOk, InsertKey(*s, k, 3, k.otherKey));
+    }
+
+    // A repository made before the indexes, where two nodes share a name:
+    // the other indexes are added, the node's is left out and its rows stay.
+    s.reset();
+    std::string why;
+    db_ = qeltest::TestDatabase::Make(GetParam(), &why);
+    ASSERT_TRUE(db_) << why;
+    ASSERT_EQ(DROX_OK, Manage());
+    for (const UniqueKey& k : UniqueKeys())
+        db_->Exec(std::string("DROP INDEX ") + k.index);
+    s = db_->Logon();
+    ASSERT_TRUE(s);
+    const UniqueKey node = UniqueKeys()[0];
+    ASSERT_EQ(qelsql::kOk, InsertKey(*s, node, 1, node.key));
+    ASSERT_EQ(qelsql::kOk, InsertKey(*s, node, 2, node.key));
+    EXPECT_EQ(DROX_OK, Manage());
+    EXPECT_FALSE(HasIndex(*s, node.index));
+    EXPECT_EQ(Rows{"2"}, RunSql(*s, "SELECT COUNT(*) FROM qel_cli_node WHERE node_name = 'alpha'"));
+    for (const UniqueKey& k : UniqueKeys()) {
+        if (k.index == node.index) continue;
+        SCOPED_TRACE(k.index);
+        EXPECT_TRUE(HasIndex(*s, k.index));
+        EXPECT_EQ(qelsql::kOk, InsertKey(*s, k, 1, k.key));
+        EXPECT_EQ(qelsql::kUniqueViolated, InsertKey(*s, k, 2, k.key));
+    }
+    // Once the rows allow it, the next check adds the last index.
+    db_->Exec("DELETE FROM qel_cli_node WHERE node_id = 2");
+    EXPECT_EQ(DROX_OK, Manage());
+    EXPECT_TRUE(HasIndex(*s, node.index));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DroxTest, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

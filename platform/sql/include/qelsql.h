@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qelsql {
@@ -134,11 +135,11 @@ public:
 
     bool IsQuery() const { return m_isQuery; }
     // Highest bind number that the text uses (`:n`), 0 for none.
-    int BindCount() const { return static_cast<int>(m_bindUsed.size()); }
+    int BindCount() const { return static_cast<int>(m_pBindUsed->size()); }
     // True when the text holds `:n` (1-based).
-    bool UsesBind(int n) const { return n >= 1 && n <= BindCount() && m_bindUsed[n - 1]; }
-    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
-    const ColumnInfo& Column(int i) const { return m_columns.at(i); }   // 0-based
+    bool UsesBind(int n) const { return n >= 1 && n <= BindCount() && (*m_pBindUsed)[n - 1]; }
+    int ColumnCount() const { return static_cast<int>(m_pColumns->size()); }
+    const ColumnInfo& Column(int i) const { return m_pColumns->at(i); }   // 0-based
 
     // Binds by number, 1-based.  Each answers false with kBadBindPosition
     // when the text holds no `:n`.
@@ -164,12 +165,26 @@ public:
     virtual bool IsNull(int col) const = 0;
     virtual bool GetNumber(int col, double* v, Error* err) const = 0;
     virtual std::string GetText(int col) const = 0;                 // numbers as decimal text, raw as hex
+    // GetText without a copy where the back end holds the text itself: the
+    // view stays valid until the next Fetch, Execute or bind, or until
+    // *scratch changes (the text is put there when the back end has to make
+    // it).
+    virtual std::string_view GetTextView(int col, std::string* scratch) const
+    {
+        *scratch = GetText(col);
+        return *scratch;
+    }
     virtual bool GetRaw(int col, std::string* bytes, Error* err) const = 0;  // texts as their bytes
 
 protected:
     bool m_isQuery = false;
     std::vector<bool> m_bindUsed;       // [n-1]: the text holds `:n`
     std::vector<ColumnInfo> m_columns;
+    // What BindCount, UsesBind and Column read: the two members above, or a
+    // back end's own copy kept per text that outlives the statement (so a
+    // cached statement is not described and copied again on every use).
+    const std::vector<bool>* m_pBindUsed = &m_bindUsed;
+    const std::vector<ColumnInfo>* m_pColumns = &m_columns;
 };
 
 // One logged-on session.  Invariants:
@@ -206,6 +221,8 @@ public:
     virtual bool RelationColumns(const std::string& relation, std::vector<std::string>* columns,
                                  bool* exists, Error* err) = 0;
     virtual bool SequenceExists(const std::string& name, bool* exists, Error* err) = 0;
+    // Whether an index of that name exists (the repository manager's check).
+    virtual bool IndexExists(const std::string& name, bool* exists, Error* err) = 0;
     // Creates a sequence that starts at 1 (part of the open transaction).
     virtual bool CreateSequence(const std::string& name, Error* err) = 0;
 

@@ -144,6 +144,46 @@ TEST_P(SessionTest, QueriesBeginNoTransaction)
     EXPECT_TRUE(s->InTransaction());
 }
 
+// A session keeps what it prepared of a text for its next use; two
+// statements of one text at once are still two statements, each with its
+// own binds and rows, and the text serves again after both ended.
+TEST_P(SessionTest, ATextRunsAgainAndTwiceAtOnceWithItsOwnBindsAndRows)
+{
+    db_->Exec("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(30))");
+    db_->Exec("INSERT INTO items (id, name) VALUES (1, 'one')");
+    db_->Exec("INSERT INTO items (id, name) VALUES (2, 'two')");
+    auto s = db_->Logon();
+    ASSERT_TRUE(s);
+    const std::string select = "SELECT id, name FROM items WHERE id >= :1 ORDER BY id";
+    Error err;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::unique_ptr<qelsql::Statement> outer = s->Prepare(select, &err);
+        std::unique_ptr<qelsql::Statement> inner = s->Prepare(select, &err);
+        ASSERT_TRUE(outer && inner) << err.detail;
+        ASSERT_EQ(2, outer->ColumnCount());
+        EXPECT_EQ("name", outer->Column(1).name);
+        EXPECT_EQ(qelsql::Kind::Text, inner->Column(1).kind);
+        ASSERT_TRUE(outer->BindInt(1, 1, &err) && outer->Execute(&err)) << err.detail;
+        ASSERT_EQ(1, outer->Fetch(&err));
+        ASSERT_TRUE(inner->BindInt(1, 2, &err) && inner->Execute(&err)) << err.detail;
+        ASSERT_EQ(1, inner->Fetch(&err));
+        EXPECT_EQ("two", inner->GetText(1));
+        std::string scratch;
+        EXPECT_EQ("one", outer->GetTextView(1, &scratch)) << "each statement reads its own row";
+        EXPECT_EQ("1", outer->GetTextView(0, &scratch)) << "a number read as text";
+        EXPECT_EQ(0, inner->Fetch(&err));
+        ASSERT_EQ(1, outer->Fetch(&err));
+        EXPECT_EQ("two", outer->GetText(1));
+        inner.reset();
+        // A statement that ends keeps nothing bound for the next of its text.
+        std::unique_ptr<qelsql::Statement> next = s->Prepare(select, &err);
+        ASSERT_TRUE(next) << err.detail;
+        EXPECT_FALSE(next->Execute(&err));
+        EXPECT_EQ(qelsql::kNotAllBound, err.code) << err.detail;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

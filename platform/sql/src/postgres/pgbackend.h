@@ -61,6 +61,7 @@ public:
     bool RelationColumns(const std::string& relation, std::vector<std::string>* columns, bool* exists,
                          Error* err) override;
     bool SequenceExists(const std::string& name, bool* exists, Error* err) override;
+    bool IndexExists(const std::string& name, bool* exists, Error* err) override;
     bool CreateSequence(const std::string& name, Error* err) override;
 
     bool BeginIfNeeded(Error* err);

@@ -219,6 +219,22 @@ bool PgSession::SequenceExists(const std::string& name, bool* exists, Error* err
     return true;
 }
 
+bool PgSession::IndexExists(const std::string& name, bool* exists, Error* err)
+{
+    *exists = false;
+    const char* values[] = {name.c_str()};
+    PGresult* r = Guarded(
+        [&] {
+            return PQexecParams(m_conn, "SELECT 1 FROM pg_class WHERE oid = to_regclass($1) AND relkind = 'i'", 1,
+                                nullptr, values, nullptr, nullptr, 0);
+        },
+        err);
+    if (!r) return false;
+    *exists = PQntuples(r) > 0;
+    PQclear(r);
+    return true;
+}
+
 bool PgSession::CreateSequence(const std::string& name, Error* err)
 {
     // The name goes into the text, so it must be a plain identifier.

@@ -85,7 +85,7 @@ std::unique_ptr<Session> SqliteSession::Logon(const ServiceEntry& entry, const L
 
 SqliteSession::~SqliteSession()
 {
-    for (auto& entry : m_cache) sqlite3_finalize(entry.second);
+    for (auto& entry : m_cache) sqlite3_finalize(entry.second.idle);
     if (InTransaction()) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
 }
@@ -100,7 +100,15 @@ bool SqliteSession::Fail(int rc, Error* err) const
 
 std::unique_ptr<Statement> SqliteSession::Prepare(const std::string& sql, Error* err)
 {
-    std::shared_ptr<const Translation> t = TranslateCached(m_file, sql, Backend::Sqlite, this, err);
+    auto cached = m_cache.find(sql);
+    if (cached != m_cache.end() && cached->second.idle) {
+        SqliteCachedText* entry = &cached->second;
+        sqlite3_stmt* stmt = entry->idle;
+        entry->idle = nullptr;
+        return std::unique_ptr<Statement>(new SqliteStatement(this, entry, stmt));
+    }
+    std::shared_ptr<const Translation> t =
+        cached != m_cache.end() ? cached->second.t : TranslateCached(m_file, sql, Backend::Sqlite, this, err);
     if (!t) return nullptr;
     if (!t->routine.empty()) {
         if (!FindSqliteRoutine(t->routine)) {
@@ -110,38 +118,39 @@ std::unique_ptr<Statement> SqliteSession::Prepare(const std::string& sql, Error*
         return std::unique_ptr<Statement>(new SqliteRoutineStatement(this, t));
     }
     sqlite3_stmt* stmt = nullptr;
-    auto cached = m_cache.find(t->sql);
-    if (cached != m_cache.end()) {
-        stmt = cached->second;
-        m_cache.erase(cached);
-    } else {
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v3(m_db, t->sql.c_str(), static_cast<int>(t->sql.size()),
-                                    SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-        if (rc != SQLITE_OK) {
-            Fail(rc, err);
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(m_db, t->sql.c_str(), static_cast<int>(t->sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        Fail(rc, err);
+        return nullptr;
+    }
+    if (!stmt) {
+        err->Set(kInvalidSql, "empty statement");
+        return nullptr;
+    }
+    for (; tail && *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
+            sqlite3_finalize(stmt);
+            err->Set(kInvalidSql, "one statement at a time");
             return nullptr;
-        }
-        if (!stmt) {
-            err->Set(kInvalidSql, "empty statement");
-            return nullptr;
-        }
-        for (; tail && *tail; ++tail) {
-            if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
-                sqlite3_finalize(stmt);
-                err->Set(kInvalidSql, "one statement at a time");
-                return nullptr;
-            }
         }
     }
-    return std::unique_ptr<Statement>(new SqliteStatement(this, t, stmt));
+    if (cached == m_cache.end()) {
+        SqliteCachedText entry;
+        entry.t = std::move(t);
+        entry.columns = DescribeColumns(stmt);
+        cached = m_cache.emplace(sql, std::move(entry)).first;
+    }
+    return std::unique_ptr<Statement>(new SqliteStatement(this, &cached->second, stmt));
 }
 
-void SqliteSession::Recycle(const std::string& sql, sqlite3_stmt* stmt)
+void SqliteSession::Recycle(SqliteCachedText* entry, sqlite3_stmt* stmt)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!m_cache.emplace(sql, stmt).second) sqlite3_finalize(stmt);
+    if (entry->idle) sqlite3_finalize(stmt);
+    else entry->idle = stmt;
 }
 
 bool SqliteSession::BeginIfNeeded(Error* err)
@@ -213,6 +222,20 @@ bool SqliteSession::SequenceExists(const std::string& name, bool* exists, Error*
     int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM qel_sql_sequences WHERE name = ?1", -1, &q.p, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, err);
     sqlite3_bind_text(q.p, 1, Lower(name).c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(q.p);
+    if (rc == SQLITE_ROW) *exists = true;
+    else if (rc != SQLITE_DONE) return Fail(rc, err);
+    return true;
+}
+
+bool SqliteSession::IndexExists(const std::string& name, bool* exists, Error* err)
+{
+    *exists = false;
+    Stmt q;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE",
+                                -1, &q.p, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, err);
+    sqlite3_bind_text(q.p, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     rc = sqlite3_step(q.p);
     if (rc == SQLITE_ROW) *exists = true;
     else if (rc != SQLITE_DONE) return Fail(rc, err);

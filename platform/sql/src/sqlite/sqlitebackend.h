@@ -17,8 +17,10 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qelsql {
 
@@ -38,10 +40,22 @@ bool RegisterSqliteFunctions(sqlite3* db, Error* err);
 
 class SqliteStatement;
 
+// What the session keeps of one statement text it prepared: its
+// translation, its select list as described at the first prepare, and the
+// prepared handle while no statement uses it.  A text is thus translated,
+// prepared and described once per session, however often it runs.
+struct SqliteCachedText {
+    std::shared_ptr<const Translation> t;
+    std::vector<ColumnInfo> columns;
+    sqlite3_stmt* idle = nullptr;   // reset, no bindings; null while a statement holds it
+};
+
 // One logged-on SQLite session.  Invariants:
 //   1. m_db is open for the whole life of the session;
 //   2. InTransaction() follows SQLite's own autocommit state;
-//   3. m_cache holds reset statements with no bindings, one per text;
+//   3. m_cache holds one entry per text the system sent (the key is the
+//      text as written), never removed while the session lives, so a
+//      statement may keep a pointer to its entry;
 //   4. m_currval holds the last value drawn by this session per sequence.
 class SqliteSession : public Session, private Catalog {
 public:
@@ -58,6 +72,7 @@ public:
     bool RelationColumns(const std::string& relation, std::vector<std::string>* columns, bool* exists,
                          Error* err) override;
     bool SequenceExists(const std::string& name, bool* exists, Error* err) override;
+    bool IndexExists(const std::string& name, bool* exists, Error* err) override;
     bool CreateSequence(const std::string& name, Error* err) override;
 
     // For statements: begins the transaction of a changing statement.
@@ -66,8 +81,10 @@ public:
     bool DrawSequence(const std::string& name, int64_t* value, Error* err);
     // The session's last draw of name (kCurrvalUndefined before the first).
     bool CurrentSequence(const std::string& name, int64_t* value, Error* err);
-    // Takes back a statement handle that a statement no longer needs.
-    void Recycle(const std::string& sql, sqlite3_stmt* stmt);
+    // Takes back a statement handle that a statement of entry's text no
+    // longer needs: kept as the entry's idle handle, or finalized when the
+    // entry has one (two statements of one text ran at once).
+    void Recycle(SqliteCachedText* entry, sqlite3_stmt* stmt);
     sqlite3* Db() const { return m_db; }
 
 private:
@@ -76,7 +93,7 @@ private:
 
     sqlite3* m_db;
     std::string m_file;                                   // the database file: the translation cache key
-    std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+    std::unordered_map<std::string, SqliteCachedText> m_cache;
     std::map<std::string, int64_t> m_currval;
 };
 

@@ -6,15 +6,21 @@
 
 namespace qelsql {
 
+// The select list of a prepared handle, as its declared types describe it.
+std::vector<ColumnInfo> DescribeColumns(sqlite3_stmt* stmt);
+
 // Invariants (beside Statement's):
 //   1. m_stmt is owned until the destructor hands it back to the session;
-//   2. m_bound[n-1] is true once :n has a value;
+//      m_entry is the session's entry of the statement's text, which holds
+//      the translation, bind use and columns the statement reads;
+//   2. :n has a value once bit n-1 of m_boundLow (n <= 64) or
+//      m_boundHigh[n-65] is set;
 //   3. m_state is Row exactly while sqlite3_column_* read a current row.
 // States: Idle --Execute(query)--> Open --Fetch--> Row --Fetch--> Row ... -->
 // Done (no more rows); Execute of a changing statement goes Idle --> Done.
 class SqliteStatement : public Statement {
 public:
-    SqliteStatement(SqliteSession* session, std::shared_ptr<const Translation> t, sqlite3_stmt* stmt);
+    SqliteStatement(SqliteSession* session, SqliteCachedText* entry, sqlite3_stmt* stmt);
     ~SqliteStatement() override;
 
     bool BindNull(int n, Error* err) override;
@@ -29,6 +35,7 @@ public:
     bool IsNull(int col) const override;
     bool GetNumber(int col, double* v, Error* err) const override;
     std::string GetText(int col) const override;
+    std::string_view GetTextView(int col, std::string* scratch) const override;
     bool GetRaw(int col, std::string* bytes, Error* err) const override;
 
 private:
@@ -37,9 +44,17 @@ private:
     bool Check(int rc, Error* err);
 
     SqliteSession* m_session;
-    std::shared_ptr<const Translation> m_t;
+    SqliteCachedText* m_entry;
+    const Translation* m_t;   // m_entry's
     sqlite3_stmt* m_stmt;
-    std::vector<bool> m_bound;
+    bool IsBound(size_t i) const
+    {
+        return i < 64 ? (m_boundLow >> i & 1) != 0 : i - 64 < m_boundHigh.size() && m_boundHigh[i - 64];
+    }
+    void SetBound(size_t i);
+
+    uint64_t m_boundLow = 0;            // binds :1 to :64, one bit each
+    std::vector<bool> m_boundHigh;      // binds past :64 (few statements have any)
     State m_state = State::Idle;
     int64_t m_rows = 0;
 };

@@ -48,17 +48,23 @@ ColumnInfo Describe(const char* name, const char* decl)
 
 }  // namespace
 
-SqliteStatement::SqliteStatement(SqliteSession* session, std::shared_ptr<const Translation> t, sqlite3_stmt* stmt)
-    : m_session(session), m_t(std::move(t)), m_stmt(stmt)
+std::vector<ColumnInfo> DescribeColumns(sqlite3_stmt* stmt)
 {
-    m_bindUsed = m_t->bindUsed;
-    m_bound.assign(m_bindUsed.size(), false);
-    const int n = sqlite3_column_count(m_stmt);
-    m_isQuery = n > 0;
-    for (int i = 0; i < n; ++i) m_columns.push_back(Describe(sqlite3_column_name(m_stmt, i), sqlite3_column_decltype(m_stmt, i)));
+    std::vector<ColumnInfo> columns;
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) columns.push_back(Describe(sqlite3_column_name(stmt, i), sqlite3_column_decltype(stmt, i)));
+    return columns;
 }
 
-SqliteStatement::~SqliteStatement() { m_session->Recycle(m_t->sql, m_stmt); }
+SqliteStatement::SqliteStatement(SqliteSession* session, SqliteCachedText* entry, sqlite3_stmt* stmt)
+    : m_session(session), m_entry(entry), m_t(entry->t.get()), m_stmt(stmt)
+{
+    m_pBindUsed = &m_t->bindUsed;
+    m_pColumns = &m_entry->columns;
+    m_isQuery = !m_pColumns->empty();
+}
+
+SqliteStatement::~SqliteStatement() { m_session->Recycle(m_entry, m_stmt); }
 
 bool SqliteStatement::Check(int rc, Error* err)
 {
@@ -80,8 +86,18 @@ bool SqliteStatement::Prebind(int n, Error* err)
         sqlite3_reset(m_stmt);
         m_state = State::Idle;
     }
-    m_bound[static_cast<size_t>(n) - 1] = true;
+    SetBound(static_cast<size_t>(n) - 1);
     return true;
+}
+
+void SqliteStatement::SetBound(size_t i)
+{
+    if (i < 64) {
+        m_boundLow |= uint64_t(1) << i;
+        return;
+    }
+    if (m_boundHigh.size() <= i - 64) m_boundHigh.resize(i - 63, false);
+    m_boundHigh[i - 64] = true;
 }
 
 bool SqliteStatement::BindNull(int n, Error* err) { return Prebind(n, err) && Check(sqlite3_bind_null(m_stmt, n), err); }
@@ -112,7 +128,8 @@ void SqliteStatement::ClearBinds()
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     m_state = State::Idle;
-    m_bound.assign(m_bound.size(), false);
+    m_boundLow = 0;
+    m_boundHigh.clear();
 }
 
 bool SqliteStatement::Execute(Error* err)
@@ -120,8 +137,8 @@ bool SqliteStatement::Execute(Error* err)
     sqlite3_reset(m_stmt);
     m_state = State::Idle;
     m_rows = 0;
-    for (size_t i = 0; i < m_bound.size(); ++i) {
-        if (m_bindUsed[i] && !m_bound[i]) {
+    for (size_t i = 0; i < m_pBindUsed->size(); ++i) {
+        if ((*m_pBindUsed)[i] && !IsBound(i)) {
             err->Set(kNotAllBound, ":" + std::to_string(i + 1) + " has no value");
             return false;
         }
@@ -217,6 +234,16 @@ std::string SqliteStatement::GetText(int col) const
     default:
         return std::string();
     }
+}
+
+std::string_view SqliteStatement::GetTextView(int col, std::string* scratch) const
+{
+    if (m_state == State::Row && sqlite3_column_type(m_stmt, col) == SQLITE_TEXT) {
+        const unsigned char* p = sqlite3_column_text(m_stmt, col);
+        return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+    }
+    *scratch = GetText(col);
+    return *scratch;
 }
 
 bool SqliteStatement::GetRaw(int col, std::string* bytes, Error* err) const
