@@ -370,7 +370,7 @@ WORD HLXMetaData::TranslateColumnIndex(TableType type, WORD nIndex, WORD* pColum
 {
     if (pColumns == nullptr) return 0;
     static const WORD kPseudo[6][2] = {{39, 40}, {12, 0}, {20, 0}, {3, 0}, {4, 5}, {119, 120}};
-    static const WORD kCount[6] = {2, 1, 1, 1, 2, 1 + 1};
+    static const WORD kCount[6] = {2, 1, 1, 1, 2, 2};
     if (type == SessionSummary && nIndex <= 5) {
         pColumns[0] = kPseudo[nIndex][0];
         if (kCount[nIndex] == 2) pColumns[1] = kPseudo[nIndex][1];
