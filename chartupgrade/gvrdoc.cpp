@@ -24,6 +24,24 @@ T* At(const CObList& list, int i)
     return pos != nullptr ? static_cast<T*>(list.GetAt(pos)) : nullptr;
 }
 
+// Hands store every entry of list from position nFirst on whose
+// user-defined flag is set; an entry of another class than pClass is
+// reported (gvrdoc line nAssertLine) and skipped.
+template <class T, class F>
+void StoreUserEntries(const CObList& list, int nFirst, const CRuntimeClass* pClass, int nAssertLine, F store)
+{
+    int i = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++i) {
+        CObject* p = list.GetNext(pos);
+        if (i < nFirst) continue;
+        if (!p->IsKindOf(pClass)) {
+            AduAssertFailedLine("gvrdoc", nAssertLine);
+            continue;
+        }
+        if (static_cast<T*>(p)->m_bUserDefined) store(p);
+    }
+}
+
 }  // namespace
 
 GVRDoc::GVRDoc()
@@ -114,40 +132,16 @@ void GVRDoc::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         AduTrace("Storing %d user-defined queries\n", m_nUserQueries);
         ar << static_cast<WORD>(m_nUserQueries);
-        int i = 0;
-        for (POSITION pos = m_queries.GetHeadPosition(); pos != nullptr; ++i) {
-            CObject* p = m_queries.GetNext(pos);
-            if (i < kBuiltInQueries) continue;
-            if (!p->IsKindOf(RUNTIME_CLASS(GVRQueryObject))) {
-                AduAssertFailedLine("gvrdoc", 57);
-                continue;
-            }
-            if (static_cast<GVRQueryObject*>(p)->m_bUserDefined) ar << p;
-        }
+        StoreUserEntries<GVRQueryObject>(m_queries, kBuiltInQueries, RUNTIME_CLASS(GVRQueryObject), 57,
+                                         [&](CObject* p) { ar << p; });
         AduTrace("Storing %d user-defined charts\n", m_nUserCharts);
         ar << static_cast<WORD>(m_nUserCharts);
-        i = 0;
-        for (POSITION pos = m_charts.GetHeadPosition(); pos != nullptr; ++i) {
-            CObject* p = m_charts.GetNext(pos);
-            if (i < kBuiltInCharts) continue;
-            if (!p->IsKindOf(RUNTIME_CLASS(GVRChObj))) {
-                AduAssertFailedLine("gvrdoc", 72);
-                continue;
-            }
-            if (static_cast<GVRChObj*>(p)->m_bUserDefined) p->Serialize(ar);
-        }
+        StoreUserEntries<GVRChObj>(m_charts, kBuiltInCharts, RUNTIME_CLASS(GVRChObj), 72,
+                                   [&](CObject* p) { p->Serialize(ar); });
         AduTrace("Storing %d user-defined windows\n", m_nUserWindows);
         ar << static_cast<WORD>(m_nUserWindows);
-        i = 0;
-        for (POSITION pos = m_windows.GetHeadPosition(); pos != nullptr; ++i) {
-            CObject* p = m_windows.GetNext(pos);
-            if (i < kBuiltInWindows) continue;
-            if (!p->IsKindOf(RUNTIME_CLASS(GVRWndObj))) {
-                AduAssertFailedLine("gvrdoc", 86);
-                continue;
-            }
-            if (static_cast<GVRWndObj*>(p)->m_bUserDefined) p->Serialize(ar);
-        }
+        StoreUserEntries<GVRWndObj>(m_windows, kBuiltInWindows, RUNTIME_CLASS(GVRWndObj), 86,
+                                    [&](CObject* p) { p->Serialize(ar); });
         return;
     }
 

@@ -84,14 +84,15 @@ const std::vector<DictionaryTable>& DictionaryTables()
         {"qel_dict_event_name", "name VARCHAR(64) NOT NULL, \"event#\" INTEGER NOT NULL"},
         // The session-monitoring dictionary: which objects a user sees, the
         // columns of views, the statistics with their class numbers, the
-        // audit actions (an action may have no name) and the version lines.
+        // audit actions (an action may have no name, and a row of a damaged
+        // view no number) and the version lines.
         {"qel_dict_all_catalog",
          "owner VARCHAR(128) NOT NULL, table_name VARCHAR(128) NOT NULL, table_type VARCHAR(11) NOT NULL"},
         {"qel_dict_all_tab_columns",
          "owner VARCHAR(128) NOT NULL, table_name VARCHAR(128) NOT NULL, column_name VARCHAR(128) NOT NULL, "
          "column_id INTEGER NOT NULL"},
         {"qel_dict_statname", "name VARCHAR(64) NOT NULL, class INTEGER NOT NULL"},
-        {"qel_dict_audit_actions", "action INTEGER NOT NULL, name VARCHAR(128)"},
+        {"qel_dict_audit_actions", "action INTEGER, name VARCHAR(128)"},
         {"qel_dict_version", "banner VARCHAR(80) NOT NULL"},
     };
     return tables;
