@@ -39,6 +39,7 @@ class Statement;
 
 class KYDB_ReadWriteTxn;
 class KYDB_Txn;
+struct KyThreadState;
 
 // The viewer's records of its two connections: the logon text and a
 // connected flag (0 or 1).
@@ -99,7 +100,8 @@ private:
     KYDB_Stream(std::unique_ptr<qelsql::Statement> st, KYLI_List* defines, const KYST_String& sql);
 
     std::unique_ptr<qelsql::Statement> m_st;
-    KYLI_List* m_defines;
+    std::vector<KYVA_Value*> m_values;   // the defines, resolved when the stream opened
+    KyThreadState* m_thread;             // the opening thread's state (its cancel request)
     KYST_String m_sql;
     bool m_done = false;
 };
@@ -133,7 +135,9 @@ protected:
 
 private:
     void End();
-    std::unique_ptr<qelsql::Statement> Prepare(const KYST_String& sql, KYLI_List* binds);
+    KYDB_Stream* Open(const KYST_String& sql, KYLI_List* binds, KYLI_List* defines, bool batches);
+    // Prepares, binds and runs sql; stream: a query read in batches.
+    std::unique_ptr<qelsql::Statement> Prepare(const KYST_String& sql, KYLI_List* binds, bool stream);
 
     KYDB_Connection& m_connection;
     bool m_active = true;

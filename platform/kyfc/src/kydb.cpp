@@ -87,15 +87,24 @@ void KYDB_Connection::Commit()
 // ---- streams ---------------------------------------------------------------
 
 KYDB_Stream::KYDB_Stream(std::unique_ptr<qelsql::Statement> st, KYLI_List* defines, const KYST_String& sql)
-    : m_st(std::move(st)), m_defines(defines), m_sql(sql)
+    : m_st(std::move(st)), m_thread(&KyThisThread()), m_sql(sql)
 {
+    const int n = defines ? defines->Count() : 0;
+    if (n > m_st->ColumnCount()) {
+        qelsql::Error err;
+        err.Set(qelsql::kNoSuchSelectItem,
+                std::to_string(n) + " defines for " + std::to_string(m_st->ColumnCount()) + " columns");
+        ThrowDatabase("stream refused: " + Quote(m_sql), err);
+    }
+    m_values.reserve(static_cast<size_t>(n));
+    for (int k = 1; k <= n; ++k) m_values.push_back(ValueAt(*defines, k, "define"));
 }
 
 KYDB_Stream::~KYDB_Stream() = default;
 
 int KYDB_Stream::Fetch()
 {
-    KYUT_Workbench::CheckCancelled();
+    KyCheckCancelled(*m_thread);
     if (m_done) return KY_STATUS_NO_MORE;
     qelsql::Error err;
     const int r = m_st->Fetch(&err);
@@ -104,17 +113,10 @@ int KYDB_Stream::Fetch()
         m_done = true;
         return KY_STATUS_NO_MORE;
     }
-    if (m_defines) {
-        const int n = m_defines->Count();
-        if (n > m_st->ColumnCount()) {
-            err.Set(qelsql::kNoSuchSelectItem, std::to_string(n) + " defines for " +
-                                                   std::to_string(m_st->ColumnCount()) + " columns");
+    const int n = static_cast<int>(m_values.size());
+    for (int k = 0; k < n; ++k)
+        if (!m_values[static_cast<size_t>(k)]->ReadFrom(*m_st, k, &err))
             ThrowDatabase("fetch failed: " + Quote(m_sql), err);
-        }
-        for (int k = 1; k <= n; ++k)
-            if (!ValueAt(*m_defines, k, "define")->ReadFrom(*m_st, k - 1, &err))
-                ThrowDatabase("fetch failed: " + Quote(m_sql), err);
-    }
     return KY_STATUS_OK;
 }
 
@@ -141,7 +143,7 @@ void KYDB_Txn::End()
     --m_connection.m_depth;
 }
 
-std::unique_ptr<qelsql::Statement> KYDB_Txn::Prepare(const KYST_String& sql, KYLI_List* binds)
+std::unique_ptr<qelsql::Statement> KYDB_Txn::Prepare(const KYST_String& sql, KYLI_List* binds, bool stream)
 {
     KYUT_Workbench::CheckCancelled();
     if (!m_active) throw KYEX_Exception(KY_STATUS_FAILED, "the transaction has ended");
@@ -151,13 +153,20 @@ std::unique_ptr<qelsql::Statement> KYDB_Txn::Prepare(const KYST_String& sql, KYL
     const int n = binds ? binds->Count() : 0;
     for (int k = 1; k <= n; ++k)
         if (!ValueAt(*binds, k, "bind")->BindTo(*st, k, &err)) ThrowDatabase("bind failed: " + Quote(sql), err);
-    if (!st->Execute(&err)) ThrowDatabase("statement failed: " + Quote(sql), err);
+    // A stream reads its rows in batches (PostgreSQL: a server cursor).
+    if (!(stream ? st->ExecuteInBatches(&err) : st->Execute(&err)))
+        ThrowDatabase("statement failed: " + Quote(sql), err);
     return st;
 }
 
 KYDB_Stream* KYDB_Txn::OpenStream(const KYST_String& sql, KYLI_List* binds, KYLI_List* defines)
 {
-    std::unique_ptr<qelsql::Statement> st = Prepare(sql, binds);
+    return Open(sql, binds, defines, true);
+}
+
+KYDB_Stream* KYDB_Txn::Open(const KYST_String& sql, KYLI_List* binds, KYLI_List* defines, bool batches)
+{
+    std::unique_ptr<qelsql::Statement> st = Prepare(sql, binds, batches);
     if (!st->IsQuery()) throw KYEX_Exception(KY_STATUS_FAILED, KYST_String("not a query: " + Quote(sql)));
     m_streams.emplace_back(new KYDB_Stream(std::move(st), defines, sql));
     return m_streams.back().get();
@@ -175,7 +184,8 @@ void KYDB_Txn::CloseStream(KYDB_Stream* stream)
 
 int KYDB_Txn::Select(const KYST_String& sql, KYLI_List* binds, KYLI_List* defines)
 {
-    KYDB_Stream* stream = OpenStream(sql, binds, defines);
+    // One row is wanted: the query runs whole rather than through a cursor.
+    KYDB_Stream* stream = Open(sql, binds, defines, false);
     int status;
     try {
         status = stream->Fetch();
@@ -189,7 +199,7 @@ int KYDB_Txn::Select(const KYST_String& sql, KYLI_List* binds, KYLI_List* define
 
 int64_t KYDB_Txn::Run(const KYST_String& sql, KYLI_List* binds)
 {
-    std::unique_ptr<qelsql::Statement> st = Prepare(sql, binds);
+    std::unique_ptr<qelsql::Statement> st = Prepare(sql, binds, false);
     return st->RowsAffected();
 }
 

@@ -47,6 +47,9 @@ struct KyThreadState {
 // The calling thread's state.
 KyThreadState& KyThisThread();
 
+// KYUT_Workbench::CheckCancelled for a thread whose state the caller holds.
+void KyCheckCancelled(const KyThreadState& state);
+
 // Writes stack as DumpMessages does.
 void KyDumpStack(const std::vector<std::string>& stack, std::string* out, int first, int width);
 

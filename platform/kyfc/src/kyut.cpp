@@ -131,12 +131,13 @@ void KYUT_Workbench::EnableCancel()
     if (state.cancelDisabled > 0) --state.cancelDisabled;
 }
 
-void KYUT_Workbench::CheckCancelled()
+void KyCheckCancelled(const KyThreadState& state)
 {
-    KyThreadState& state = KyThisThread();
     if (state.worker && state.cancelDisabled == 0 && state.worker->cancelled.load())
         throw KYEX_Exception(KY_STATUS_FAILED, "the operation was cancelled");
 }
+
+void KYUT_Workbench::CheckCancelled() { KyCheckCancelled(KyThisThread()); }
 
 void KYUT_Workbench::Register(const KYUT_Client& client)
 {
