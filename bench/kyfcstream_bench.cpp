@@ -71,6 +71,39 @@ bool Fill(qeltest::TestDatabase& db)
     return sqlite3_prepare_v3(g_db, t.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &g_stmt, nullptr) == SQLITE_OK;
 }
 
+// The five defines of the query, in select-list order.
+struct RowDefines {
+    KYVA_Int id, qty;
+    KYVA_Float amount;
+    KYST_String rowName, note;
+    KYLI_List list;
+
+    RowDefines()
+    {
+        for (KYEL_Element* e : std::initializer_list<KYEL_Element*>{&id, &rowName, &qty, &amount, &note})
+            list.Append(e);
+    }
+};
+
+// The same five values read through SQLite's C API, the texts copied.
+struct CRow {
+    int id = 0, qty = 0;
+    double amount = 0;
+    std::string rowName, note;
+
+    void Read(sqlite3_stmt* st)
+    {
+        id = sqlite3_column_int(st, 0);
+        rowName.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                       static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+        qty = sqlite3_column_int(st, 2);
+        amount = sqlite3_column_double(st, 3);
+        note.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)),
+                    static_cast<size_t>(sqlite3_column_bytes(st, 4)));
+        benchmark::DoNotOptimize(id + qty + amount);
+    }
+};
+
 void StreamThroughKyfc(benchmark::State& state, qeltest::TestDatabase* db, const char* name)
 {
     if (!db) {
@@ -83,16 +116,8 @@ void StreamThroughKyfc(benchmark::State& state, qeltest::TestDatabase* db, const
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         KYDB_ReadOnlyTxn txn(KYDB_Connection::Target());
-        KYVA_Int id, qty;
-        KYVA_Float amount;
-        KYST_String rowName, note;
-        KYLI_List defines;
-        defines.Append(&id);
-        defines.Append(&rowName);
-        defines.Append(&qty);
-        defines.Append(&amount);
-        defines.Append(&note);
-        KYDB_Stream* s = txn.OpenStream(kQuery, nullptr, &defines);
+        RowDefines defines;
+        KYDB_Stream* s = txn.OpenStream(kQuery, nullptr, &defines.list);
         open += Micros(Clock::now() - start);
         int n = 0;
         while (s->Fetch() == KY_STATUS_OK) {
@@ -119,21 +144,12 @@ void BM_Stream_SQLite(benchmark::State& state)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         sqlite3_reset(g_stmt);
-        int id = 0, qty = 0;
-        double amount = 0;
-        std::string rowName, note;
+        CRow row;
         int n = 0;
         while (sqlite3_step(g_stmt) == SQLITE_ROW) {
-            id = sqlite3_column_int(g_stmt, 0);
-            rowName.assign(reinterpret_cast<const char*>(sqlite3_column_text(g_stmt, 1)),
-                           static_cast<size_t>(sqlite3_column_bytes(g_stmt, 1)));
-            qty = sqlite3_column_int(g_stmt, 2);
-            amount = sqlite3_column_double(g_stmt, 3);
-            note.assign(reinterpret_cast<const char*>(sqlite3_column_text(g_stmt, 4)),
-                        static_cast<size_t>(sqlite3_column_bytes(g_stmt, 4)));
+            row.Read(g_stmt);
             if (n++ == 0) first += Micros(Clock::now() - start);
         }
-        benchmark::DoNotOptimize(id + qty + amount + static_cast<double>(rowName.size() + note.size()));
         rows += n;
     }
     g_firstRow["sqlite"] = first / static_cast<double>(state.iterations());
@@ -148,19 +164,11 @@ void FirstRowThroughKyfc(benchmark::State& state, qeltest::TestDatabase* db)
         return;
     }
     KYDB_Connection::ConnectToTarget(KYST_String(db->Connect()));
-    KYVA_Int id, qty;
-    KYVA_Float amount;
-    KYST_String rowName, note;
-    KYLI_List defines;
-    defines.Append(&id);
-    defines.Append(&rowName);
-    defines.Append(&qty);
-    defines.Append(&amount);
-    defines.Append(&note);
+    RowDefines defines;
     const KYST_String query(kQuery);
     for (auto _ : state) {
         KYDB_ReadOnlyTxn txn(KYDB_Connection::Target());
-        KYDB_Stream* s = txn.OpenStream(query, nullptr, &defines);
+        KYDB_Stream* s = txn.OpenStream(query, nullptr, &defines.list);
         if (s->Fetch() != KY_STATUS_OK) state.SkipWithError("no row");
         txn.CloseStream(s);
         txn.Commit();
@@ -173,20 +181,11 @@ void BM_FirstRow_Kyfc_Postgres(benchmark::State& state) { FirstRowThroughKyfc(st
 
 void BM_FirstRow_SQLite(benchmark::State& state)
 {
-    int id = 0, qty = 0;
-    double amount = 0;
-    std::string rowName, note;
+    CRow row;
     for (auto _ : state) {
         sqlite3_reset(g_stmt);
         if (sqlite3_step(g_stmt) != SQLITE_ROW) state.SkipWithError("no row");
-        id = sqlite3_column_int(g_stmt, 0);
-        rowName.assign(reinterpret_cast<const char*>(sqlite3_column_text(g_stmt, 1)),
-                       static_cast<size_t>(sqlite3_column_bytes(g_stmt, 1)));
-        qty = sqlite3_column_int(g_stmt, 2);
-        amount = sqlite3_column_double(g_stmt, 3);
-        note.assign(reinterpret_cast<const char*>(sqlite3_column_text(g_stmt, 4)),
-                    static_cast<size_t>(sqlite3_column_bytes(g_stmt, 4)));
-        benchmark::DoNotOptimize(id + qty + amount);
+        row.Read(g_stmt);
     }
     sqlite3_reset(g_stmt);
 }
@@ -240,18 +239,24 @@ int main(int argc, char** argv)
     const double layer = rateOf("BM_Stream_Kyfc_SQLite/iterations:5");
     const double plain = rateOf("BM_Stream_SQLite/iterations:5");
     const double pg = rateOf("BM_Stream_Kyfc_Postgres/iterations:3");
+    auto timeOf = [&](const char* b) { auto it = reporter.time.find(b); return it == reporter.time.end() ? 0.0 : it->second; };
+    const double firstLayer = timeOf("BM_FirstRow_Kyfc_SQLite"), firstPlain = timeOf("BM_FirstRow_SQLite");
+    if (firstLayer > 0 && firstPlain > 0) {
+        const double firstRatio = firstLayer / firstPlain;
+        printf("first row    kyfc %.2f us, SQLite C API %.2f us (open, one row, close): %.2fx (goal <= 1.2x)%s\n",
+               firstLayer, firstPlain, firstRatio, firstRatio <= 1.2 ? "" : "  ABOVE GOAL");
+        printf("             after a full stream: kyfc %.1f us (%.1f of them opening it), SQLite C API %.1f us\n",
+               g_firstRow["kyfc-sqlite"], g_firstRow["kyfc-sqlite-open"], g_firstRow["sqlite"]);
+    }
     if (layer > 0 && plain > 0) {
-        const double firstRatio = g_firstRow["kyfc-sqlite"] / g_firstRow["sqlite"];
         const double rateRatio = layer / plain;
-        printf("first row    kyfc %.1f us (%.1f of them opening the stream), SQLite C API %.1f us: %.2fx "
-               "(goal <= 1.2x)%s\n",
-               g_firstRow["kyfc-sqlite"], g_firstRow["kyfc-sqlite-open"], g_firstRow["sqlite"], firstRatio,
-               firstRatio <= 1.2 ? "" : "  ABOVE GOAL");
         printf("rows/second  kyfc %.0f, SQLite C API %.0f: %.2fx (goal >= 0.85x)%s\n", layer, plain, rateRatio,
                rateRatio >= 0.85 ? "" : "  BELOW GOAL");
     }
     if (pg > 0)
-        printf("PostgreSQL   kyfc first row %.1f us, %.0f rows/second\n", g_firstRow["kyfc-postgres"], pg);
+        printf("PostgreSQL   kyfc first row %.0f us (open, one row, close), %.1f us after a full stream, "
+               "%.0f rows/second\n",
+               timeOf("BM_FirstRow_Kyfc_Postgres"), g_firstRow["kyfc-postgres"], pg);
     g_postgres.reset();
     g_sqlite.reset();
     return 0;

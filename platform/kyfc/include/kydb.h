@@ -26,16 +26,13 @@
 
 #include "kyex.h"
 #include "kyst.h"
+#include "qelsql.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-namespace qelsql {
-class Session;
-class Statement;
-}  // namespace qelsql
 
 class KYDB_ReadWriteTxn;
 class KYDB_Txn;
@@ -103,6 +100,7 @@ private:
     std::vector<KYVA_Value*> m_values;   // the defines, resolved when the stream opened
     KyThreadState* m_thread;             // the opening thread's state (its cancel request)
     KYST_String m_sql;
+    qelsql::Error m_err;                 // reused by every Fetch
     bool m_done = false;
 };
 

@@ -42,50 +42,52 @@ public:
     virtual bool ReadFrom(const qelsql::Statement& st, int col, qelsql::Error* err) = 0;
 
 protected:
+    // Compare of any two values, as the comment above says.
+    static int CompareValues(const KYVA_Value& a, const KYVA_Value& b);
+
     std::string m_name;
 };
 
-class KYVA_Int : public KYVA_Value {
+// What the two number values share: the value, its accessors, and
+// comparing as numbers.
+template <typename T> class KYVA_Number : public KYVA_Value {
 public:
-    explicit KYVA_Int(int value = 0) : m_value(value) {}
-    KYVA_Int(const char* name, int value) : m_value(value) { m_name = name; }
+    explicit KYVA_Number(T value) : m_value(value) {}
+    KYVA_Number(const char* name, T value) : m_value(value) { m_name = name; }
 
-    int Get() const { return m_value; }
-    void Set(int value) { m_value = value; }
-    operator int() const { return m_value; }
+    T Get() const { return m_value; }
+    void Set(T value) { m_value = value; }
+    operator T() const { return m_value; }
 
-    KYEL_Element* Clone() const override { return new KYVA_Int(*this); }
-    int Compare(const KYVA_Value& other) const override;
-    KYST_String Display() const override;
+    int Compare(const KYVA_Value& other) const override { return CompareValues(*this, other); }
     bool IsNumber() const override { return true; }
     double AsDouble() const override { return m_value; }
-    bool BindTo(qelsql::Statement& st, int n, qelsql::Error* err) const override;
-    bool ReadFrom(const qelsql::Statement& st, int col, qelsql::Error* err) override;
 
-private:
-    int m_value;
+protected:
+    T m_value;
 };
 
-class KYVA_Float : public KYVA_Value {
+class KYVA_Int : public KYVA_Number<int> {
 public:
-    explicit KYVA_Float(double value = 0) : m_value(value) {}
-    KYVA_Float(const char* name, double value) : m_value(value) { m_name = name; }
+    explicit KYVA_Int(int value = 0) : KYVA_Number(value) {}
+    KYVA_Int(const char* name, int value) : KYVA_Number(name, value) {}
 
-    double Get() const { return m_value; }
-    void Set(double value) { m_value = value; }
-    operator double() const { return m_value; }
-
-    KYEL_Element* Clone() const override { return new KYVA_Float(*this); }
-    int Compare(const KYVA_Value& other) const override;
-    // Up to 15 significant digits, without a fraction for whole numbers.
+    KYEL_Element* Clone() const override { return new KYVA_Int(*this); }
     KYST_String Display() const override;
-    bool IsNumber() const override { return true; }
-    double AsDouble() const override { return m_value; }
     bool BindTo(qelsql::Statement& st, int n, qelsql::Error* err) const override;
     bool ReadFrom(const qelsql::Statement& st, int col, qelsql::Error* err) override;
+};
 
-private:
-    double m_value;
+class KYVA_Float : public KYVA_Number<double> {
+public:
+    explicit KYVA_Float(double value = 0) : KYVA_Number(value) {}
+    KYVA_Float(const char* name, double value) : KYVA_Number(name, value) {}
+
+    KYEL_Element* Clone() const override { return new KYVA_Float(*this); }
+    // Up to 15 significant digits, without a fraction for whole numbers.
+    KYST_String Display() const override;
+    bool BindTo(qelsql::Statement& st, int n, qelsql::Error* err) const override;
+    bool ReadFrom(const qelsql::Statement& st, int col, qelsql::Error* err) override;
 };
 
 #endif

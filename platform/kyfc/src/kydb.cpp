@@ -106,7 +106,7 @@ int KYDB_Stream::Fetch()
 {
     KyCheckCancelled(*m_thread);
     if (m_done) return KY_STATUS_NO_MORE;
-    qelsql::Error err;
+    qelsql::Error& err = m_err;
     const int r = m_st->Fetch(&err);
     if (r < 0) ThrowDatabase("fetch failed: " + Quote(m_sql), err);
     if (r == 0) {

@@ -12,7 +12,9 @@ namespace {
 
 int Sign(double a, double b) { return a == b ? 0 : (a > b ? 1 : -1); }
 
-int CompareValues(const KYVA_Value& a, const KYVA_Value& b)
+}  // namespace
+
+int KYVA_Value::CompareValues(const KYVA_Value& a, const KYVA_Value& b)
 {
     if (a.IsNumber() && b.IsNumber()) return Sign(a.AsDouble(), b.AsDouble());
     const std::string x = a.Display().Str(), y = b.Display().Str();
@@ -20,9 +22,6 @@ int CompareValues(const KYVA_Value& a, const KYVA_Value& b)
     return c == 0 ? 0 : (c > 0 ? 1 : -1);
 }
 
-}  // namespace
-
-int KYVA_Int::Compare(const KYVA_Value& other) const { return CompareValues(*this, other); }
 KYST_String KYVA_Int::Display() const { return KYST_String(std::to_string(m_value)); }
 
 bool KYVA_Int::BindTo(qelsql::Statement& st, int n, qelsql::Error* err) const { return st.BindInt(n, m_value, err); }
@@ -35,7 +34,6 @@ bool KYVA_Int::ReadFrom(const qelsql::Statement& st, int col, qelsql::Error* err
     return true;
 }
 
-int KYVA_Float::Compare(const KYVA_Value& other) const { return CompareValues(*this, other); }
 KYST_String KYVA_Float::Display() const { return KYST_String(KyNumberText(m_value)); }
 
 bool KYVA_Float::BindTo(qelsql::Statement& st, int n, qelsql::Error* err) const
@@ -57,8 +55,12 @@ bool KYST_String::BindTo(qelsql::Statement& st, int n, qelsql::Error* err) const
     return st.BindText(n, m_text, err);
 }
 
-bool KYST_String::ReadFrom(const qelsql::Statement& st, int col, qelsql::Error*)
+bool KYST_String::ReadFrom(const qelsql::Statement& st, int col, qelsql::Error* err)
 {
+    // A text column's bytes go into the text's own buffer (no new string
+    // per row); anything else, or a number a text column holds, as its text.
+    if (st.Column(col).kind == qelsql::Kind::Text && st.GetRaw(col, &m_text, err)) return true;
+    err->Clear();
     m_text = st.GetText(col);
     return true;
 }
