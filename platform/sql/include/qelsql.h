@@ -154,6 +154,13 @@ public:
     // has no value.  A changing statement begins the session's transaction
     // when none is open.
     virtual bool Execute(Error* err) = 0;
+    // Runs a query whose rows are read in batches as Fetch asks for them,
+    // so that the first row does not wait for the last and the result never
+    // sits in memory whole.  PostgreSQL reads through a server cursor, which
+    // begins the session's transaction when none is open (Commit or
+    // Rollback ends it, and the rows not yet read with it); SQLite steps as
+    // Execute does.  Anything but a query runs as Execute.
+    virtual bool ExecuteInBatches(Error* err) { return Execute(err); }
     // The next row of an executed query: 1 a row, 0 no more rows, -1 failure.
     virtual int Fetch(Error* err) = 0;
     // Rows that the last Execute changed (0 for a query).

@@ -209,6 +209,44 @@ TEST_P(ViewerDialect, ConstructsOutsideTheDialectFailAtPrepareNamed)
     }
 }
 
+TEST_P(ViewerDialect, RowsReadInBatchesBesideOtherStatementsOfTheSession)
+{
+    const int kRows = 5000;
+    db_->Exec(GetParam() == Backend::Sqlite
+                  ? "CREATE TABLE many (id INTEGER); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 5000) INSERT INTO many SELECT i FROM n"
+                  : "CREATE TABLE many (id INTEGER); INSERT INTO many SELECT g FROM generate_series(1, 5000) g");
+    Error err;
+    auto stream = s_->Prepare("SELECT id FROM many WHERE id > :1 ORDER BY id", &err);
+    ASSERT_TRUE(stream) << err.detail;
+    ASSERT_TRUE(stream->BindInt(1, 0, &err));
+    ASSERT_TRUE(stream->ExecuteInBatches(&err)) << err.detail;
+    int64_t sum = 0;
+    int rows = 0, r;
+    while ((r = stream->Fetch(&err)) == 1) {
+        double v = 0;
+        ASSERT_TRUE(stream->GetNumber(0, &v, &err));
+        sum += static_cast<int64_t>(v);
+        if (++rows == 150) {
+            // Another query and a change while the stream is open.
+            EXPECT_EQ(Rows{"5000"}, RunSql(*s_, "SELECT COUNT(*) FROM many"));
+            RunSql(*s_, "INSERT INTO EXEC_EVENTS (COLLECTION_NUMBER) VALUES (99)");
+        }
+    }
+    ASSERT_EQ(0, r) << err.detail;
+    EXPECT_EQ(kRows, rows);
+    EXPECT_EQ(int64_t{kRows} * (kRows + 1) / 2, sum);
+    ASSERT_TRUE(s_->Commit(&err)) << err.detail;
+    EXPECT_EQ(Rows{"1"}, RunSql(*s_, "SELECT COUNT(*) FROM EXEC_EVENTS WHERE COLLECTION_NUMBER = 99"));
+
+    // A stream left unfinished is closed with its statement; the session goes on.
+    ASSERT_TRUE(stream->ExecuteInBatches(&err)) << err.detail;
+    ASSERT_EQ(1, stream->Fetch(&err));
+    stream.reset();
+    ASSERT_TRUE(s_->Commit(&err)) << err.detail;
+    EXPECT_EQ(Rows{"5000"}, RunSql(*s_, "SELECT COUNT(*) FROM many"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ViewerDialect, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

@@ -65,6 +65,11 @@ public:
     bool CreateSequence(const std::string& name, Error* err) override;
 
     bool BeginIfNeeded(Error* err);
+    // Counts the transactions this session began: a server cursor lives only
+    // as long as the transaction it was declared in.
+    int64_t TransactionNumber() const { return m_transactions; }
+    // A new server cursor name of this session.
+    std::string NextCursorName() { return "qel_cursor_" + std::to_string(++m_counter); }
     // Runs call (which answers a result, or null) under the statement
     // savepoint when a transaction is open.  Answers the result when its
     // status is ok (the caller clears it), else null with err set.
@@ -83,6 +88,7 @@ private:
     bool m_savepoint = false;         // the statement savepoint exists in this transaction
     int m_counter = 0;                // names of prepared statements
     bool m_elapsedReady = false;      // the function elapsed exists in the database
+    int64_t m_transactions = 0;       // BEGINs sent
 };
 
 // Answers result when it carries no error, else clears it and sets err.

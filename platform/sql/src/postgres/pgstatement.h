@@ -17,12 +17,22 @@ struct PgBind {
     std::string bytes;   // Text and Raw
 };
 
+// The values of a statement's binds as libpq takes them.
+struct PgParams {
+    std::vector<std::string> data;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+};
+
 // Invariants (beside Statement's):
 //   1. m_prepared is this text's server statement, shared with other
 //      statements of the same text on the session;
 //   2. m_result holds the rows of the last Execute of a query (all of them:
-//      the server sends the whole result); m_row is the current row, -1
-//      before the first Fetch.
+//      the server sends the whole result), or after ExecuteInBatches the
+//      current batch of the server cursor m_cursor; m_row is the current row
+//      of m_result, -1 before its first;
+//   3. m_cursor is empty, or names a cursor declared in the session's
+//      transaction number m_cursorTransaction and not yet closed.
 // States: prepared --Execute--> rows available --Fetch...--> done.
 class PgStatement : public Statement {
 public:
@@ -36,6 +46,7 @@ public:
     bool BindRaw(int n, const void* data, size_t size, Error* err) override;
     void ClearBinds() override;
     bool Execute(Error* err) override;
+    bool ExecuteInBatches(Error* err) override;
     int Fetch(Error* err) override;
     int64_t RowsAffected() const override { return m_rows; }
     bool IsNull(int col) const override;
@@ -45,6 +56,15 @@ public:
 
 private:
     PgBind* Slot(int n, Error* err);
+    bool BuildParams(PgParams* p, Error* err) const;
+    void Reset();
+    // Reads the cursor's next batch into m_result: its rows, 0 at the end, -1
+    // on failure.
+    int FetchBatch(Error* err);
+    void CloseCursor();
+
+    static const int kFirstBatch = 100;
+    static const int kBatch = 5000;
     const char* Value(int col) const;
 
     PgSession* m_session;
@@ -55,6 +75,11 @@ private:
     bool m_executed = false;
     int m_row = -1;
     int64_t m_rows = 0;
+    std::string m_cursor;
+    int64_t m_cursorTransaction = 0;
+    bool m_cursorDone = false;
+    int m_batches = 0;              // 1 while the statement reads through a cursor
+    bool m_firstBatchDue = false;
 };
 
 }  // namespace qelsql

@@ -73,6 +73,7 @@ bool PgSession::BeginIfNeeded(Error* err)
 {
     if (InTransaction()) return true;
     m_savepoint = false;
+    ++m_transactions;
     return Simple("BEGIN", err);
 }
 

@@ -87,7 +87,11 @@ PgStatement::PgStatement(PgSession* session, std::shared_ptr<const Translation> 
     m_isQuery = !m_columns.empty();
 }
 
-PgStatement::~PgStatement() { PQclear(m_result); }
+PgStatement::~PgStatement()
+{
+    CloseCursor();
+    PQclear(m_result);
+}
 
 PgBind* PgStatement::Slot(int n, Error* err)
 {
@@ -138,18 +142,18 @@ void PgStatement::ClearBinds()
     for (PgBind& b : m_binds) b = PgBind();
 }
 
-bool PgStatement::Execute(Error* err)
+bool PgStatement::BuildParams(PgParams* p, Error* err) const
 {
-    PQclear(m_result);
-    m_result = nullptr;
-    m_executed = false;
-    m_row = -1;
-    m_rows = 0;
     const size_t n = m_binds.size();
     // Each value in the form its parameter type wants (see pgbackend.h).
-    std::vector<std::string> data(n);
-    std::vector<const char*> values(n, nullptr);
-    std::vector<int> lengths(n, 0), formats(n, 0);
+    p->data.assign(n, std::string());
+    p->values.assign(n, nullptr);
+    p->lengths.assign(n, 0);
+    p->formats.assign(n, 0);
+    std::vector<std::string>& data = p->data;
+    std::vector<const char*>& values = p->values;
+    std::vector<int>& lengths = p->lengths;
+    std::vector<int>& formats = p->formats;
     for (size_t i = 0; i < n; ++i) {
         if (!m_bindUsed[i]) continue;
         const PgBind& b = m_binds[i];
@@ -205,11 +209,32 @@ bool PgStatement::Execute(Error* err)
         lengths[i] = static_cast<int>(out.size());
         values[i] = out.data();
     }
+    return true;
+}
+
+void PgStatement::Reset()
+{
+    CloseCursor();
+    m_batches = 0;
+    m_cursorDone = false;
+    PQclear(m_result);
+    m_result = nullptr;
+    m_executed = false;
+    m_row = -1;
+    m_rows = 0;
+}
+
+bool PgStatement::Execute(Error* err)
+{
+    Reset();
+    PgParams params;
+    if (!BuildParams(&params, err)) return false;
+    const int n = static_cast<int>(m_binds.size());
     if (m_t->kind == StatementKind::Change && !m_session->BeginIfNeeded(err)) return false;
     PGresult* r = m_session->Guarded(
         [&] {
-            return PQexecPrepared(m_session->Conn(), m_prepared->name.c_str(), static_cast<int>(n), values.data(),
-                                  lengths.data(), formats.data(), 0);
+            return PQexecPrepared(m_session->Conn(), m_prepared->name.c_str(), n, params.values.data(),
+                                  params.lengths.data(), params.formats.data(), 0);
         },
         err);
     if (!r) {
@@ -234,6 +259,10 @@ int PgStatement::Fetch(Error* err)
     if (!m_executed || !m_isQuery) {
         err->Set(kFetchOutOfSequence, "fetch before execute");
         return -1;
+    }
+    if (m_batches > 0 && !m_cursorDone && (!m_result || m_row + 1 >= PQntuples(m_result))) {
+        const int got = FetchBatch(err);
+        if (got < 0) return -1;
     }
     if (!m_result || m_row + 1 >= PQntuples(m_result)) {
         m_row = m_result ? PQntuples(m_result) : 0;
@@ -301,6 +330,71 @@ bool PgStatement::GetRaw(int col, std::string* bytes, Error* err) const
     }
     *bytes = text;
     return true;
+}
+
+// ---- reading through a server cursor ---------------------------------------
+
+bool PgStatement::ExecuteInBatches(Error* err)
+{
+    if (m_t->kind != StatementKind::Query || !m_isQuery) return Execute(err);
+    Reset();
+    PgParams params;
+    if (!BuildParams(&params, err)) return false;
+    // A cursor lives in a transaction: the query begins one when none is open.
+    if (!m_session->BeginIfNeeded(err)) return false;
+    const std::string name = m_session->NextCursorName();
+    const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_t->sql;
+    const int n = static_cast<int>(m_binds.size());
+    PGresult* r = m_session->Guarded(
+        [&] {
+            return PQexecParams(m_session->Conn(), declare.c_str(), n, m_prepared->paramTypes.data(),
+                                params.values.data(), params.lengths.data(), params.formats.data(), 0);
+        },
+        err);
+    if (!r) return false;
+    PQclear(r);
+    m_cursor = name;
+    m_cursorTransaction = m_session->TransactionNumber();
+    m_batches = 1;   // the first batch is still to come
+    m_firstBatchDue = true;
+    m_executed = true;
+    return true;
+}
+
+int PgStatement::FetchBatch(Error* err)
+{
+    if (!m_session->InTransaction() || m_session->TransactionNumber() != m_cursorTransaction) {
+        err->Set(kFetchOutOfSequence, "the rows of a cursor end with the transaction that read them");
+        return -1;
+    }
+    // A small first batch, so the first row comes soon; larger ones after.
+    const int size = m_firstBatchDue ? kFirstBatch : kBatch;
+    m_firstBatchDue = false;
+    const std::string fetch = "FETCH FORWARD " + std::to_string(size) + " FROM " + m_cursor;
+    PGresult* r = m_session->Guarded([&] { return PQexec(m_session->Conn(), fetch.c_str()); }, err);
+    if (!r) return -1;
+    PQclear(m_result);
+    m_result = r;
+    m_row = -1;
+    const int got = PQntuples(r);
+    if (got < size) {
+        // Read to its end: the cursor holds nothing more and goes with the
+        // transaction, which saves a round trip for its CLOSE.
+        m_cursorDone = true;
+        m_cursor.clear();
+    }
+    return got;
+}
+
+void PgStatement::CloseCursor()
+{
+    if (m_cursor.empty()) return;
+    if (m_session->InTransaction() && m_session->TransactionNumber() == m_cursorTransaction) {
+        const std::string close = "CLOSE " + m_cursor;
+        Error ignored;
+        PQclear(m_session->Guarded([&] { return PQexec(m_session->Conn(), close.c_str()); }, &ignored));
+    }
+    m_cursor.clear();
 }
 
 }  // namespace qelsql
