@@ -2,6 +2,8 @@
 // StartUp), its end, its commands, and the message and log helpers.
 #include "qelapp.h"
 
+#include "fxocc.h"
+
 #include "qelaboutdlg.h"
 #include "qeldb.h"
 #include "qeldoc.h"
@@ -259,6 +261,7 @@ BOOL QELApp::InitInstance()
         DisplayMessage(15, MB_ICONERROR);
         return FALSE;
     }
+    AfxEnableControlContainer();
     Enable3dControls();
     LoadStdProfileSettings(0);
 

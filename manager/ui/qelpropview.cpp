@@ -5,19 +5,21 @@
 #include "qelapp.h"
 #include "qelcollection.h"
 #include "qelcolumnlistctrl.h"
+#include "qelcommonpropsheet.h"
 #include "qeldetailslist.h"
+#include "qelformat.h"
 #include "qelnavview.h"
+#include "qeloutput.h"
+#include "qelprogress.h"
+#include "qelprogresspage.h"
 #include "qelr_res.h"
 #include "quibutility.h"
 
 namespace {
 
-// Where the collection property sheet sits in the view, and its size
-// (pixels) until the sheet itself gives it.
+// Where the collection property sheet sits in the view (pixels).
 const int SHEET_LEFT = 5;
 const int SHEET_TOP = 5;
-const int SHEET_WIDTH = 470;
-const int SHEET_HEIGHT = 360;
 
 // The banner text's band at the bottom of the view (pixels).
 const int BANNER_TEXT_BAND = 65;
@@ -41,7 +43,8 @@ BEGIN_DISPATCH_MAP(QELPropView, CScrollView)
 END_DISPATCH_MAP()
 
 QELPropView::QELPropView()
-    : m_pDetailsList(new QELDetailsList), m_bSheetShown(FALSE), m_bBanner(TRUE), m_pBanner(nullptr)
+    : m_pSheet(new QELCommonPropSheet("Object Properties", nullptr, 0)), m_pDetailsList(new QELDetailsList),
+      m_bSheetShown(FALSE), m_bBanner(TRUE), m_pBanner(nullptr)
 {
     EnableAutomation();
 }
@@ -53,6 +56,7 @@ void QELPropView::OnFinalRelease()
 
 QELPropView::~QELPropView()
 {
+    delete m_pSheet;
     delete m_pDetailsList;
     delete m_pBanner;
 }
@@ -61,11 +65,15 @@ int QELPropView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_wndSheet.CreateEx(0, "STATIC", "Object Properties", WS_CHILD,
-                        CRect(SHEET_LEFT, SHEET_TOP, SHEET_LEFT + SHEET_WIDTH, SHEET_TOP + SHEET_HEIGHT), this,
-                        0xFFFF);
+    if (m_pSheet->Create(this, WS_CHILD))
+        m_pSheet->SetWindowPos(nullptr, SHEET_LEFT, SHEET_TOP, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pDetailsList->Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 50, 50), this, 0);
     return 0;
+}
+
+CWnd* QELPropView::GetSheetWnd()
+{
+    return m_pSheet;
 }
 
 QELNavView* QELPropView::GetNavView() const
@@ -157,7 +165,8 @@ void QELPropView::OnDraw(CDC* pDC)
     CRect rcWindow;
     GetWindowRect(&rcWindow);
     CRect rcText(0, rcWindow.Height() - BANNER_TEXT_BAND, rcWindow.Width(), rcWindow.Height());
-    HFONT hFont = reinterpret_cast<HFONT>(m_wndSheet.SendMessage(WM_GETFONT, 0, 0));
+    HFONT hFont = m_pSheet->GetSafeHwnd() != NULL ? reinterpret_cast<HFONT>(m_pSheet->SendMessage(WM_GETFONT, 0, 0))
+                                                  : nullptr;
     if (hFont == nullptr)
         hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     HGDIOBJ hOld = ::SelectObject(hdc, hFont);
@@ -178,22 +187,22 @@ void QELPropView::ShowItem(QELTreeItem* pItem)
     case QELKIND_SERVICE:
     case QELKIND_ROOT:
         m_pDetailsList->ShowItem(pItem);
-        m_wndSheet.ShowWindow(SW_HIDE);
+        m_pSheet->ShowWindow(SW_HIDE);
         m_bSheetShown = FALSE;
         SetScrollToWindowOf(m_pDetailsList);
         m_pDetailsList->ShowWindow(SW_SHOW);
         break;
     case QELKIND_COLLECTION_CREATED:
     case QELKIND_COLLECTION_DONE:
-    case QELKIND_COLLECTION_RUNNING: {
-        QELNavView* pNav = GetNavView();
-        m_strSheetCollection = pNav ? pNav->GetSelectedText() : LythString();
+    case QELKIND_COLLECTION_RUNNING:
+        m_pSheet->SetCollection();
+        // Activated again, the shown page loads the new collection.
+        m_pSheet->SetActivePage(m_pSheet->GetActiveIndex());
         m_pDetailsList->ShowWindow(SW_HIDE);
-        SetScrollToWindowOf(&m_wndSheet);
-        m_wndSheet.ShowWindow(SW_SHOW);
+        SetScrollToWindowOf(m_pSheet);
+        m_pSheet->ShowWindow(SW_SHOW);
         m_bSheetShown = TRUE;
         break;
-    }
     default:
         break;
     }
@@ -219,21 +228,50 @@ void QELPropView::OnSetFocus(CWnd*)
 {
     Default();
     if (m_bSheetShown)
-        m_wndSheet.SetFocus();
+        m_pSheet->SetFocus();
 }
 
 void QELPropView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
 {
     if (pHint == nullptr)
         return;
-    if (!pHint->IsKindOf(RUNTIME_CLASS(QELCollection)) || m_bSheetShown || m_bBanner)
+    QELNavView* pNav = GetNavView();
+    const LythString strSelected = pNav ? pNav->GetSelectedText() : LythString();
+
+    if (pHint->IsKindOf(RUNTIME_CLASS(QELCollection))) {
+        if (m_bSheetShown || m_bBanner)
+            return;
+        QELCollection* pCollection = static_cast<QELCollection*>(pHint);
+        switch (lHint) {
+        case 1: m_pDetailsList->AddCollectionRow(pCollection); break;
+        case 2: m_pDetailsList->UpdateCollectionRow(pCollection); break;
+        case 3: m_pDetailsList->DeleteCollectionRow(pCollection); break;
+        default: break;
+        }
         return;
-    QELCollection* pCollection = static_cast<QELCollection*>(pHint);
-    switch (lHint) {
-    case 1: m_pDetailsList->AddCollectionRow(pCollection); break;
-    case 2: m_pDetailsList->UpdateCollectionRow(pCollection); break;
-    case 3: m_pDetailsList->DeleteCollectionRow(pCollection); break;
-    default: break;
+    }
+    if (!m_bSheetShown)
+        return;
+    CPropertyPage* pActive = m_pSheet->GetActivePage();
+    if (pHint->IsKindOf(RUNTIME_CLASS(QELProgress)) && lHint == 1) {
+        QELProgress* pProgress = static_cast<QELProgress*>(pHint);
+        QELCollection collection;
+        collection.Create(pProgress->m_nCollectionID);
+        if (collection.GetName() == strSelected && pActive == m_pSheet->GetProgressPage())
+            m_pSheet->GetProgressPage()->AddProgressRow(pProgress);
+        return;
+    }
+    if (pHint->IsKindOf(RUNTIME_CLASS(QELFormat))) {
+        QELFormat* pFormat = static_cast<QELFormat*>(pHint);
+        if (!(pFormat->GetCollectionName() == strSelected) || pActive != m_pSheet->GetOutputPage())
+            return;
+        QELOutput* pOutput = m_pSheet->GetOutputPage();
+        switch (lHint) {
+        case 1: pOutput->AddFormatRow(pFormat); break;
+        case 2: pOutput->UpdateFormatRow(pFormat); break;
+        case 3: pOutput->LoadFormats(); break;
+        default: break;
+        }
     }
 }
 
@@ -275,12 +313,15 @@ BOOL QELPropView::IsSelectedActive()
     return m_pDetailsList->GetSelectedImage() < QELPIC_FIRST_INACTIVE;
 }
 
-void QELPropView::OnCreateLike()
+void QELPropView::ForwardCreateLike()
 {
-    // The main window's own handler: its command routing would come back
-    // to this view first.
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->CCmdTarget::OnCmdMsg(ID_QEL_COLLECTION_LIKE, CN_COMMAND, nullptr, nullptr);
+}
+
+void QELPropView::OnCreateLike()
+{
+    ForwardCreateLike();
 }
 
 void QELPropView::OnUpdateCreateLike(CCmdUI* pCmdUI)

@@ -4,9 +4,10 @@
 // selected root, node, product or service, or the collection property
 // sheet for a selected collection.
 //
-// The collection property sheet comes with its own pages later; until then
-// an empty child window holds its place (created, placed, shown and hidden
-// as the sheet will be), and a selected collection is only remembered.
+// The collection property sheet (QELCommonPropSheet) is a hidden child
+// from the view's creation; a selected collection becomes its current
+// collection, and the view hints of format runs and progress records reach
+// its Output and Progress pages while they are active.
 //
 // States (ShowItem moves between them; the banner never returns):
 //
@@ -31,6 +32,7 @@
 #include "lythstring.h"
 
 class BrevDib;
+class QELCommonPropSheet;
 class QELDetailsList;
 class QELNavView;
 class QELTreeItem;
@@ -54,10 +56,9 @@ public:
     BOOL IsSheetShown() const { return m_bSheetShown; }
     BOOL IsBannerShown() const { return m_bBanner; }
     const LythString& GetBannerText() const { return m_strBanner; }
-    // The collection the sheet was last asked to show.
-    const LythString& GetSheetCollection() const { return m_strSheetCollection; }
     QELDetailsList* GetDetailsList() const { return m_pDetailsList; }
-    CWnd* GetSheetWnd() { return &m_wndSheet; }
+    QELCommonPropSheet* GetSheet() const { return m_pSheet; }
+    CWnd* GetSheetWnd();
     // The navigator beside this view (pane 0,0 of its splitter), or null.
     QELNavView* GetNavView() const;
 
@@ -66,6 +67,11 @@ public:
     void OnDraw(CDC* pDC) override;
     // The framework's behaviour: the object goes with its last reference.
     void OnFinalRelease() override;
+
+    // The main window's Create Like command (its own handler: its command
+    // routing would come back to this view first).  For this view's
+    // command and the sheet's button.
+    static void ForwardCreateLike();
 
 protected:
     // Reads the banner picture and builds the banner text.
@@ -79,13 +85,12 @@ protected:
     afx_msg void OnCreateLike();
     afx_msg void OnUpdateCreateLike(CCmdUI* pCmdUI);
 
-    CWnd m_wndSheet;                    // the collection property sheet's place
+    QELCommonPropSheet* m_pSheet;       // owned; its window a hidden child from creation
     QELDetailsList* m_pDetailsList;     // owned
     BOOL m_bSheetShown;                 // FALSE at start
     BOOL m_bBanner;                     // TRUE until the first ShowItem
     LythString m_strBanner;
     BrevDib* m_pBanner;                 // owned, null until the first update
-    LythString m_strSheetCollection;
 
     DECLARE_MESSAGE_MAP()
     DECLARE_DISPATCH_MAP()

@@ -3,6 +3,7 @@
 #include "qelseamhook.h"
 
 #include "fxinit.h"
+#include "fxocc.h"
 #include "fxole.h"
 
 #include "qelnavview.h"
@@ -179,6 +180,9 @@ int main(int argc, char** argv)
     AfxFrameworkInit();
     AfxWinInit(::GetModuleHandle(nullptr), nullptr, (LPSTR) "", SW_HIDE);
     AfxOleInit();
+    // As the application's start-up: the sheet's Schedule page hosts the
+    // scheduler control.
+    AfxEnableControlContainer();
     // The language resource library beside the program, as the start-up
     // loads it.
     g_hQelr = ::LoadLibraryA((ProgramDirectory() + "qelr.dll").c_str());

@@ -8,6 +8,7 @@
 
 #include "qelcollection.h"
 #include "qelcolumnlistctrl.h"
+#include "qelcommonpropsheet.h"
 #include "qeldetailslist.h"
 #include "qelnavview.h"
 #include "qelpropview.h"
@@ -277,7 +278,8 @@ TEST_P(PropertyView, ACollectionShowsTheSheetAndItsAnswersAreTheNavigators)
     EXPECT_TRUE(m_pProp->IsSheetShown());
     EXPECT_TRUE(m_pProp->GetSheetWnd()->IsWindowVisible());
     EXPECT_FALSE(m_pList->IsWindowVisible());
-    EXPECT_STREQ("col_b", m_pProp->GetSheetCollection().GetString());
+    ASSERT_NE(nullptr, m_pProp->GetSheet()->GetCollection());
+    EXPECT_STREQ("col_b", m_pProp->GetSheet()->GetCollection()->GetName().GetString());
     EXPECT_STREQ("col_b", m_pProp->GetSelectedText().GetString());
     EXPECT_STREQ("alpha", m_pProp->GetSelectedNodeName().GetString());
     EXPECT_EQ(7, m_pProp->GetSelectedKind());

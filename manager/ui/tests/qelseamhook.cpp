@@ -2,6 +2,8 @@
 // (qelseamhook.h).
 #include "qelseamhook.h"
 
+#include "fxocc.h"
+
 #include "qelseamfakes.h"
 
 #include "fxctrl.h"
@@ -60,6 +62,7 @@ int RunWithLanguageResources(int argc, char** argv)
     AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
     if (!AfxOleInit())
         return 2;
+    AfxEnableControlContainer();
     HINSTANCE hQelr = ::LoadLibraryA((ProgramDirectory() + "qelr.dll").c_str());
     if (hQelr == NULL)
         return 3;
