@@ -51,7 +51,8 @@ struct KYDB_RepositoryConnection {
 
 class KYDB_Connection {
 public:
-    // Connects the calling thread (replacing a connection it already has).
+    // Connects the calling thread, replacing (closing) a connection it
+    // already has, which must then hold no transaction object any more.
     // Throws KYEX_DatabaseException when the logon fails.
     static void ConnectToTarget(const KYST_String& logon);
     static void ConnectToRepository(const KYST_String& logon);

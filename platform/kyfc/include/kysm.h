@@ -32,6 +32,18 @@ class KYDB_ReadWriteTxn;
 
 class KYSM_Sql {
 public:
+    // A new object holds no parse tree and no top entity.  The top entity
+    // names the statement's root in the object's parse tree; parsing needs
+    // one, so ParseSql gives the object "TopEntity" when it has none.
+    bool HasTopEntity() const { return !m_topEntity.IsEmpty(); }
+    const KYST_String& TopEntity() const { return m_topEntity; }
+    void SetTopEntity(const KYST_String& name) { m_topEntity = name; }
+    // The process-wide SQL entity flags word that callers set before
+    // parsing (the viewer sets 265).  The layout of Format depends on none
+    // of its bits; it is kept so that callers read back what they set.
+    static void SetEntityFlags(int flags);
+    static int EntityFlags();
+
     // Keeps text as the statement (its parse: the statement split into
     // tokens).  Throws KYEX_Exception 7011 for an empty statement or an
     // unterminated literal.
@@ -45,6 +57,7 @@ public:
     static void ExecuteFile(KYDB_ReadWriteTxn& txn, const KYST_String& path);
 
 private:
+    KYST_String m_topEntity;
     KYST_String m_text;
     KYST_String m_formatted;
     bool m_parsed = false;

@@ -51,6 +51,10 @@ public:
 
     // The calling thread's cancel state.
     static bool IsCancelEnabled();
+    // A worker's cancel state, as another thread sees it (the window that
+    // polls it re-sends a cancel once the worker enabled cancel again);
+    // false for an unknown handle.
+    static bool IsCancelEnabled(int handle);
     static void DisableCancel();
     static void EnableCancel();
     // Throws KYEX_Exception 7011 when the calling thread is cancelled and

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -95,8 +96,18 @@ bool StartsClause(const Piece& p)
 
 }  // namespace
 
+namespace {
+
+std::atomic<int> g_entityFlags{0};
+
+}  // namespace
+
+void KYSM_Sql::SetEntityFlags(int flags) { g_entityFlags.store(flags); }
+int KYSM_Sql::EntityFlags() { return g_entityFlags.load(); }
+
 void KYSM_Sql::ParseSql(const KYST_String& text)
 {
+    if (!HasTopEntity()) m_topEntity.Copy("TopEntity");
     std::vector<Piece> pieces;
     if (!Split(text.Str(), &pieces))
         throw KYEX_Exception(KY_STATUS_FAILED, "the statement holds an unterminated literal or comment");

@@ -25,6 +25,7 @@ struct KyWorker {
     void* thread = nullptr;            // the Win32 thread handle
     std::atomic<int> status{KY_STATUS_RUNNING};
     std::atomic<bool> cancelled{false};
+    std::atomic<int> cancelDisabled{0};   // the thread's DisableCancel depth, for other threads
     std::vector<std::string> stack;    // the message stack the thread ended with
 };
 

@@ -123,12 +123,24 @@ void KYUT_Workbench::DeleteThread(int handle)
 
 bool KYUT_Workbench::IsCancelEnabled() { return KyThisThread().cancelDisabled == 0; }
 
-void KYUT_Workbench::DisableCancel() { ++KyThisThread().cancelDisabled; }
+bool KYUT_Workbench::IsCancelEnabled(int handle)
+{
+    std::shared_ptr<KyWorker> w = Find(handle);
+    return w && w->cancelDisabled.load() == 0;
+}
+
+void KYUT_Workbench::DisableCancel()
+{
+    KyThreadState& state = KyThisThread();
+    ++state.cancelDisabled;
+    if (state.worker) state.worker->cancelDisabled.store(state.cancelDisabled);
+}
 
 void KYUT_Workbench::EnableCancel()
 {
     KyThreadState& state = KyThisThread();
     if (state.cancelDisabled > 0) --state.cancelDisabled;
+    if (state.worker) state.worker->cancelDisabled.store(state.cancelDisabled);
 }
 
 void KyCheckCancelled(const KyThreadState& state)

@@ -53,7 +53,11 @@ const char kViewSql[] =
 TEST(KyReport, FormatterLaysAStatementOutOverLines)
 {
     KYSM_Sql sql;
+    EXPECT_FALSE(sql.HasTopEntity());
+    KYSM_Sql::SetEntityFlags(265);
     sql.ParseSql(kViewSql);
+    EXPECT_STREQ("TopEntity", sql.TopEntity().Text());
+    EXPECT_EQ(265, KYSM_Sql::EntityFlags());
     sql.Format(0, 50);
     const char* golden =
         "SELECT E.SQL_TEXT_HASH, E.NAME, E.QTY,\n"

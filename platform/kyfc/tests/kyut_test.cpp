@@ -63,6 +63,7 @@ struct StreamRun {
     std::atomic<int> rows{0};
     std::atomic<int> rowsWhileDisabled{0};
     std::atomic<bool> enabledDuringDisable{true};
+    HANDLE asked = nullptr;         // set once the test read the worker's cancel state
 };
 
 int StreamRows(void* p)
@@ -81,6 +82,7 @@ int StreamRows(void* p)
             if (run.disableCancel) KYUT_Workbench::DisableCancel();
             SetEvent(run.tenRead);
             WaitForSingleObject(run.cancelled, INFINITE);
+            WaitForSingleObject(run.asked, INFINITE);
             if (run.disableCancel) {
                 run.enabledDuringDisable = KYUT_Workbench::IsCancelEnabled();
                 while (s->Fetch() == KY_STATUS_OK && run.rowsWhileDisabled < 5) ++run.rowsWhileDisabled;
@@ -115,11 +117,14 @@ TEST_P(KyCancel, ACancelledStreamThrowsAtItsNextFetchAndKeepsTheRowsBefore)
         run.disableCancel = disable;
         run.tenRead = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         run.cancelled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        run.asked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         const int h = KYUT_Workbench::CreateThread(StreamRows, &run, "Select data thread");
         WaitForSingleObject(run.tenRead, INFINITE);
         EXPECT_EQ(KY_STATUS_RUNNING, KYUT_Workbench::ThreadStatus(h));
+        EXPECT_EQ(!disable, KYUT_Workbench::IsCancelEnabled(h));
         KYUT_Workbench::SetCancelled(h);
         SetEvent(run.cancelled);
+        SetEvent(run.asked);
         ASSERT_TRUE(WaitForEnd(h));
         EXPECT_EQ(KY_STATUS_FAILED, KYUT_Workbench::ThreadStatus(h));
         EXPECT_EQ(10, run.rows.load()) << "the rows before the cancel are kept";
@@ -133,6 +138,7 @@ TEST_P(KyCancel, ACancelledStreamThrowsAtItsNextFetchAndKeepsTheRowsBefore)
         KYUT_Workbench::DeleteThread(h);
         CloseHandle(run.tenRead);
         CloseHandle(run.cancelled);
+        CloseHandle(run.asked);
     }
     EXPECT_TRUE(KYUT_Workbench::IsCancelEnabled()) << "the main thread's cancel state is its own";
 }

@@ -520,7 +520,7 @@ void IntoList(Tokens& t)
         }
         if (k >= t.size() || !t[k].IsWord("FROM")) return;   // refused as named binds
         t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(k));
-        t.insert(t.begin() + static_cast<long>(i), Space());
+        if (i == 0 || t[i - 1].kind != Tok::Space) t.insert(t.begin() + static_cast<long>(i), Space());
         return;
     }
 }
@@ -728,7 +728,7 @@ bool Elapsed(Tokens& t, Translation* out, Error* err)
             return FailWith(err, kInvalidSql, "elapsed takes the collection's name and number, then the start "
                                               "time and its nano part, then the end time and its nano part");
         Tokens granularity = Lex(", (SELECT MS_GRANULARITY FROM QEL_COLLECTION WHERE COLLECTION_ID = ");
-        granularity.insert(granularity.end(), t.begin() + static_cast<long>(commas[0]) + 1,
+        granularity.insert(granularity.end(), t.begin() + static_cast<long>(NextSig(t, commas[0])),
                            t.begin() + static_cast<long>(commas[1]));
         granularity.push_back(Token{Tok::Punct, ")", 0});
         t.insert(t.begin() + static_cast<long>(close), granularity.begin(), granularity.end());

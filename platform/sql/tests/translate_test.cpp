@@ -197,6 +197,37 @@ TEST(Translate, StatementKindDecidesWhetherATransactionBegins)
     }
 }
 
+TEST(Translate, TheViewersDialectTakesEachBackEndsForm)
+{
+    const Case cases[] = {
+        {"rownum-plain-becomes-limit", "SELECT a FROM t WHERE b = :1 AND ROWNUM < 16", "SELECT a FROM t WHERE b = ?1 LIMIT 15",
+         "SELECT a FROM t WHERE b = $1 LIMIT 15"},
+        {"rownum-under-distinct-limits-first", "SELECT DISTINCT a FROM t WHERE b=1 AND ROWNUM < 4",
+         "SELECT DISTINCT * FROM (SELECT a FROM t WHERE b=1 LIMIT 3) qel_rownum",
+         "SELECT DISTINCT * FROM (SELECT a FROM t WHERE b=1 LIMIT 3) qel_rownum"},
+        {"rownum-under-count", "SELECT COUNT (*) FROM t WHERE b=:1 AND ROWNUM=1",
+         "SELECT COUNT (*) FROM (SELECT 1 FROM t WHERE b=?1 LIMIT 1) qel_rownum",
+         "SELECT COUNT (*) FROM (SELECT 1 FROM t WHERE b=$1 LIMIT 1) qel_rownum"},
+        {"nvl", "SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
+        {"to-char-language-dropped-on-the-server",
+         "SELECT TO_CHAR(d, 'MM/DD/YY HH24:MI:SS', 'NLS_DATE_LANGUAGE=American') FROM t",
+         "SELECT TO_CHAR(d, 'MM/DD/YY HH24:MI:SS', 'NLS_DATE_LANGUAGE=American') FROM t",
+         "SELECT to_char(d, 'MM/DD/YY HH24:MI:SS') FROM t"},
+        {"to-date-keeps-the-time", "INSERT INTO t VALUES (TO_DATE(:1,'MM/DD/YYYY HH24:MI:SS'))",
+         "INSERT INTO t VALUES (TO_DATE(?1,'MM/DD/YYYY HH24:MI:SS'))",
+         "INSERT INTO t VALUES (CAST(to_timestamp($1,'MM/DD/YYYY HH24:MI:SS') AS timestamp))"},
+        {"into-list-dropped", "SELECT a,b INTO :x,:y FROM t WHERE c = :3", "SELECT a,b FROM t WHERE c = ?3",
+         "SELECT a,b FROM t WHERE c = $3"},
+        {"block-calls-the-routine", "BEGIN\nfill_stats(12, 'it''s');\nEND;", "SELECT fill_stats(12, 'it''s')",
+         "SELECT fill_stats(12, 'it''s')"},
+        {"elapsed-reads-the-granularity-once",
+         "SELECT elapsed('c', 12, s, sn, e, en) FROM t",
+         "SELECT elapsed('c', 12, s, sn, e, en, (SELECT MS_GRANULARITY FROM QEL_COLLECTION WHERE COLLECTION_ID = 12)) FROM t",
+         "SELECT elapsed('c', 12, s, sn, e, en, (SELECT MS_GRANULARITY FROM QEL_COLLECTION WHERE COLLECTION_ID = 12)) FROM t"},
+    };
+    ExpectTranslations(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST(Translate, CacheTranslatesATextOncePerDatabase)
 {
     FakeCatalog catalog;

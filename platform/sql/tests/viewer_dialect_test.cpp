@@ -133,6 +133,10 @@ TEST_P(ViewerDialect, ToDateKeepsTheAfternoonTimeThroughARoundTrip)
     // A text that does not match the format fails the statement.
     RunSql(*s_, "SELECT TO_DATE(:1,'MM/DD/YYYY HH24:MI:SS') FROM DUAL", {Value::Text("14:30 on the 4th")}, &err);
     EXPECT_NE(qelsql::kOk, err.code);
+    // The registered function says why (the server names the element it failed at).
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_NE(std::string::npos, err.detail.find("does not match the date format")) << err.detail;
+    }
 }
 
 TEST_P(ViewerDialect, ABlockCallsTheStoredRoutineInTheCallersTransaction)

@@ -79,9 +79,10 @@ Element ElementAt(const char* p, size_t* len, bool* bad)
     return Element::None;
 }
 
-bool FormatDate(const DateTime& d, const char* format, std::string* out, std::string* why)
+// Walks format element by element: step(element, position) answers false
+// to stop.  False with why set for a letter that is no element.
+template <typename Step> bool WalkFormat(const char* format, std::string* why, Step step)
 {
-    out->clear();
     for (const char* p = format; *p;) {
         size_t len = 0;
         bool bad = false;
@@ -90,6 +91,16 @@ bool FormatDate(const DateTime& d, const char* format, std::string* out, std::st
             *why = std::string("unknown date format element at \"") + p + "\"";
             return false;
         }
+        if (!step(e, p)) return false;
+        p += len;
+    }
+    return true;
+}
+
+bool FormatDate(const DateTime& d, const char* format, std::string* out, std::string* why)
+{
+    out->clear();
+    return WalkFormat(format, why, [&](Element e, const char* p) {
         char buf[16] = "";
         const int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
         switch (e) {
@@ -105,9 +116,8 @@ bool FormatDate(const DateTime& d, const char* format, std::string* out, std::st
         case Element::Meridian: std::snprintf(buf, sizeof buf, "%s", d.hour < 12 ? "AM" : "PM"); break;
         }
         *out += buf;
-        p += len;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadNumber(const char** p, int digits, int* v)
@@ -127,14 +137,8 @@ bool ParseDate(const char* text, const char* format, DateTime* d, std::string* w
     *d = DateTime();
     bool pm = false, meridian = false, twelve = false;
     const char* s = text;
-    for (const char* p = format; *p;) {
-        size_t len = 0;
-        bool bad = false;
-        const Element e = ElementAt(p, &len, &bad);
-        if (bad) {
-            *why = std::string("unknown date format element at \"") + p + "\"";
-            return false;
-        }
+    bool matched = true;
+    const bool known = WalkFormat(format, why, [&](Element e, const char* p) {
         bool ok = true;
         switch (e) {
         case Element::None: ok = *s == *p; if (ok) ++s; break;
@@ -152,12 +156,14 @@ bool ParseDate(const char* text, const char* format, DateTime* d, std::string* w
             if (ok) s += 2;
             break;
         }
-        if (!ok) {
-            *why = std::string("\"") + text + "\" does not match the date format \"" + format + "\"";
-            return false;
-        }
-        p += len;
+        matched = ok;
+        return ok;
+    });
+    if (!matched) {
+        *why = std::string("\"") + text + "\" does not match the date format \"" + format + "\"";
+        return false;
     }
+    if (!known) return false;
     if (twelve) d->hour = d->hour % 12 + (meridian && pm ? 12 : 0);
     DateTime check;
     if (*s || !ParseStored(Stored(*d).c_str(), &check)) {
