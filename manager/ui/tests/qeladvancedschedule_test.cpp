@@ -6,6 +6,7 @@
 
 #include "qeladvancedscheduledlg.h"
 #include "qelr_res.h"
+#include "qeltestsupport.h"
 #include "quibutility.h"
 
 #include <functional>
@@ -127,6 +128,28 @@ TEST_F(AdvancedSchedule, ControlThatCannotBeCreatedKeepsTheDialogShut)
     EXPECT_NE(IDOK, dlg.DoModal());
     EXPECT_FALSE(dlg.m_bInitialised);
     EXPECT_STREQ("/R=I", dlg.GetScheduleString().GetString());
+}
+
+// Not a check: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the dialog.
+// QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).
+TEST_F(AdvancedSchedule, DISABLED_PictureOfTheDialog)
+{
+    ScriptedScheduleDlg dlg("/R=H/EV=06:00/SD=26361/ST=08:00/ED=27001/ET=18:00", [](ScriptedScheduleDlg& d) {
+        d.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpUntilIdle();
+        ::Sleep(500);   // the X server draws after the window's own painting
+        PumpUntilIdle();
+        // The client area: without a window manager the caption is not drawn.
+        CRect rc;
+        d.GetClientRect(&rc);
+        d.ClientToScreen(&rc);
+        const char* file = getenv("QEL_SCREENSHOT_FILE");
+        EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "advanced-schedule.bmp"));
+        d.Press(IDOK);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
 }
 
 }  // namespace

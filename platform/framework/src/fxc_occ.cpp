@@ -337,8 +337,6 @@ void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const
 void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
 {
     COleDispatchDriver& driver = DriverOf(this);
-    BYTE rgbParams[2] = { (BYTE)vtProp, 0 };
-    WORD wFlags = (vtProp == VT_DISPATCH || vtProp == VT_UNKNOWN) ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
     va_list argList;
     va_start(argList, vtProp);
     struct VaEnd
@@ -346,7 +344,7 @@ void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
         va_list& list;
         ~VaEnd() { va_end(list); }
     } vaEnd{ argList };
-    driver.InvokeHelperV(dwDispID, wFlags, VT_EMPTY, NULL, rgbParams, argList);
+    driver.SetPropertyV(dwDispID, vtProp, argList);
 }
 
 LPUNKNOWN CWnd::GetControlUnknown()
