@@ -130,6 +130,28 @@ TEST_F(AdvancedSchedule, ControlThatCannotBeCreatedKeepsTheDialogShut)
     EXPECT_STREQ("/R=I", dlg.GetScheduleString().GetString());
 }
 
+TEST_F(AdvancedSchedule, WrapperCreatesTheControlByItsClassId)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 500, 320, NULL, NULL));
+    TavoSchedOCX ocx;
+    ASSERT_TRUE(ocx.Create("ignored", "", WS_VISIBLE, CRect(0, 0, 450, 290), &parent, 1151));
+    EXPECT_EQ(1151, ocx.GetDlgCtrlID());
+    EXPECT_EQ(&ocx, CWnd::FromHandlePermanent(ocx.m_hWnd));
+    ocx.SetNLSLanguage("Testish_Land.1252");
+    EXPECT_STREQ("Testish_Land.1252", ocx.GetNLSLanguage());
+    ocx.SetReadOnly(TRUE);
+    EXPECT_TRUE(ocx.GetReadOnly());
+    EXPECT_TRUE(ocx.SetScheduleString("/R=H/EV=01:30/SD=24075/ST=10:00/GMT"));
+    EXPECT_FALSE(ocx.SetScheduleString("/R=Q"));
+    BSTR bstr = ::SysAllocString(L"old");
+    EXPECT_TRUE(ocx.GetScheduleString(&bstr));
+    EXPECT_EQ(0, lstrcmpW(L"/R=H/EV=01:30/SD=24075/ST=10:00/GMT", bstr));
+    ::SysFreeString(bstr);
+    parent.DestroyWindow();
+    EXPECT_EQ(nullptr, ocx.m_hWnd);
+}
+
 // Not a check: run by hand on a real display (xvfb-run) with
 // --gtest_also_run_disabled_tests to picture the dialog.
 // QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).

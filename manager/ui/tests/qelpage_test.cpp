@@ -201,6 +201,40 @@ TEST_F(PageTest, TitleFallsBackToMsSansSerifWithoutTheMessageFile)
     ::SetEnvironmentVariableA("QEL_MSG_DIR", nOld != 0 ? szOld : nullptr);
 }
 
+TEST_F(PageTest, SideBitmapCopies157By204PixelsToThePlaceholdersCorner)
+{
+    OpenSheet(FALSE);
+    CWnd* pPlaceholder = m_pFirst->GetDlgItem(IDC_QEL_LIMITS_USERS);
+    CRect rc;
+    pPlaceholder->GetWindowRect(&rc);
+    m_pFirst->ScreenToClient(&rc);
+    // A red picture larger than what is copied.
+    TitlePicture source(200, 250);
+    RECT all = {0, 0, 200, 250};
+    HBRUSH hRed = ::CreateSolidBrush(RGB(255, 0, 0));
+    ::FillRect(source.m_hdc, &all, hRed);
+    ::DeleteObject(hRed);
+    HBITMAP hPicture = (HBITMAP)::GetCurrentObject(source.m_hdc, OBJ_BITMAP);
+    TitlePicture target(rc.left + 220, rc.top + 260);
+    // The bitmap may not stay selected in another DC while it is copied.
+    HBITMAP hStock = ::CreateCompatibleBitmap(source.m_hdc, 1, 1);
+    ::SelectObject(source.m_hdc, hStock);
+    CBitmap bitmap;
+    bitmap.Attach(hPicture);
+    CDC dc;
+    dc.Attach(target.m_hdc);
+    m_pFirst->DrawSideBitmap(&dc, pPlaceholder, &bitmap);
+    dc.Detach();
+    bitmap.Detach();
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target.m_hdc, rc.left, rc.top));
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target.m_hdc, rc.left + 156, rc.top + 203));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hdc, rc.left + 157, rc.top + 10));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hdc, rc.left + 10, rc.top + 204));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hdc, rc.left - 1, rc.top));
+    ::SelectObject(source.m_hdc, hPicture);
+    ::DeleteObject(hStock);
+}
+
 // A page that keeps the row its QELSelectListCtrl selected.
 class SelectPage : public QELPage, public QELSelectedRowOwner
 {

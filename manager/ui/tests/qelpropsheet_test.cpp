@@ -163,6 +163,24 @@ TEST_P(CollectionSheet, GeneralPageShowsDurationInHoursAndMinutes)
     EXPECT_EQ("first", Text(pPage, IDC_QEL_GENERAL_DESCRIPTION));
 }
 
+TEST_P(CollectionSheet, ACollectionThatCannotBeLoadedShowsEmptyFields)
+{
+    Show("col_a", PAGE_GENERAL);
+    // A tree item whose collection the repository does not hold.
+    HTREEITEM hKernel = Find("alpha/kernel");
+    ASSERT_NE(nullptr, hKernel);
+    m_pNav->InsertItem("ghost", hKernel, QELPIC_COLLECTION_DONE, QELKIND_COLLECTION_CREATED, 0, FALSE);
+    ClearLog();
+    Select("alpha/kernel/ghost");
+    ASSERT_NE(nullptr, m_pSheet->GetCollection());
+    QELGeneral* pPage = m_pSheet->GetGeneralPage();
+    for (int nID : {IDC_QEL_GENERAL_NAME, IDC_QEL_GENERAL_NODE, IDC_QEL_GENERAL_HOME, IDC_QEL_GENERAL_HOURS,
+                    IDC_QEL_GENERAL_MINUTES, IDC_QEL_GENERAL_DESCRIPTION})
+        EXPECT_EQ("", Text(pPage, nID)) << nID;
+    EXPECT_TRUE(Rows(pPage->GetProductList()).empty());
+    EXPECT_TRUE(Logged("QELCollection::GetID Failed.\nEnd Of Cursor\n"));
+}
+
 TEST_P(CollectionSheet, LimitDataPageListsWhatLimitsTheCollection)
 {
     Raw(QELSql::UserLimitRepositoryInsert, {I(2), T("ZED"), I(44)});
