@@ -163,6 +163,24 @@ TEST_P(CollectionSheet, GeneralPageShowsDurationInHoursAndMinutes)
     EXPECT_EQ("first", Text(pPage, IDC_QEL_GENERAL_DESCRIPTION));
 }
 
+TEST_P(CollectionSheet, ACollectionThatCannotBeLoadedShowsEmptyFields)
+{
+    Show("col_a", PAGE_GENERAL);
+    // A tree item whose collection the repository does not hold.
+    HTREEITEM hKernel = Find("alpha/kernel");
+    ASSERT_NE(nullptr, hKernel);
+    m_pNav->InsertItem("ghost", hKernel, QELPIC_COLLECTION_DONE, QELKIND_COLLECTION_CREATED, 0, FALSE);
+    ClearLog();
+    Select("alpha/kernel/ghost");
+    ASSERT_NE(nullptr, m_pSheet->GetCollection());
+    QELGeneral* pPage = m_pSheet->GetGeneralPage();
+    for (int nID : {IDC_QEL_GENERAL_NAME, IDC_QEL_GENERAL_NODE, IDC_QEL_GENERAL_HOME, IDC_QEL_GENERAL_HOURS,
+                    IDC_QEL_GENERAL_MINUTES, IDC_QEL_GENERAL_DESCRIPTION})
+        EXPECT_EQ("", Text(pPage, nID)) << nID;
+    EXPECT_TRUE(Rows(pPage->GetProductList()).empty());
+    EXPECT_TRUE(Logged("QELCollection::GetID Failed.\nEnd Of Cursor\n"));
+}
+
 TEST_P(CollectionSheet, LimitDataPageListsWhatLimitsTheCollection)
 {
     Raw(QELSql::UserLimitRepositoryInsert, {I(2), T("ZED"), I(44)});
@@ -336,6 +354,44 @@ TEST_P(CollectionSheet, HelpOnEveryPageButLimitData)
         EXPECT_EQ(c.context, calls[0].dwData);
     }
     FxTestHook::Enable(FALSE);
+}
+
+// Not checks: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the sheet over the seed.
+// QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).
+void PictureOfThePropertyView(NavTestFrame* pFrame, QELPropView* pProp, const char* defaultFile)
+{
+    pFrame->SetWindowText("Ardune Trace Manager, Version 1.5.5");
+    pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 980, 480, SWP_SHOWWINDOW);
+    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpUntilIdle();
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    CRect rc;
+    pFrame->m_wndSplitter.GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : defaultFile));
+    (void)pProp;
+}
+
+TEST_P(CollectionSheet, DISABLED_PictureOfTheGeneralPage)
+{
+    CTreeCtrl& tree = m_pNav->GetTreeCtrl();
+    for (const char* path : {"alpha", "alpha/kernel"})
+        tree.Expand(Find(path), TVE_EXPAND);
+    Show("col_a", PAGE_GENERAL);
+    PictureOfThePropertyView(m_pFrame, m_pProp, "property-sheet.bmp");
+}
+
+TEST_P(CollectionSheet, DISABLED_PictureOfTheSchedulePage)
+{
+    Raw("UPDATE qel_cli_collection SET schedule_string = :1 WHERE collection_name = :2",
+        {T("/R=W/DL= MON,WED,FRI/SD=26350/ST=22:30/ED=27015/GMT"), T("col_b")});
+    CTreeCtrl& tree = m_pNav->GetTreeCtrl();
+    for (const char* path : {"alpha", "alpha/kernel"})
+        tree.Expand(Find(path), TVE_EXPAND);
+    Show("col_b", PAGE_SCHEDULE);
+    PictureOfThePropertyView(m_pFrame, m_pProp, "schedule-page.bmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CollectionSheet, AllBackends(), BackendName);

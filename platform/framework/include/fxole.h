@@ -582,6 +582,8 @@ public:
                        const BYTE* pbParamInfo, va_list argList);
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
     void AFX_CDECL SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // SetProperty with the value in argList.
+    void SetPropertyV(DISPID dwDispID, VARTYPE vtProp, va_list argList);
 
     operator LPDISPATCH() { return m_lpDispatch; }
 

@@ -17,6 +17,7 @@
 //   bound --WM_NCDESTROY--> Close, SetClientSite(NULL), released
 #include "fxo_util.h"
 #include "fxocc_int.h"
+#include "fxw_state.h"
 
 #include <ocidl.h>
 #include <vector>
@@ -337,8 +338,6 @@ void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const
 void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
 {
     COleDispatchDriver& driver = DriverOf(this);
-    BYTE rgbParams[2] = { (BYTE)vtProp, 0 };
-    WORD wFlags = (vtProp == VT_DISPATCH || vtProp == VT_UNKNOWN) ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
     va_list argList;
     va_start(argList, vtProp);
     struct VaEnd
@@ -346,7 +345,7 @@ void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
         va_list& list;
         ~VaEnd() { va_end(list); }
     } vaEnd{ argList };
-    driver.InvokeHelperV(dwDispID, wFlags, VT_EMPTY, NULL, rgbParams, argList);
+    driver.SetPropertyV(dwDispID, vtProp, argList);
 }
 
 LPUNKNOWN CWnd::GetControlUnknown()
@@ -552,21 +551,16 @@ static const BYTE* FindControlState(const BYTE* pInit, UINT nID, DWORD* pcb)
     // Entries of (WORD control id, WORD message, DWORD length, data), ending
     // with a control id of 0; 0x0376 hands the control its stream.
     const WORD kLoadFromStream = 0x0376;
-    for (const BYTE* p = pInit; p != NULL;)
+    WORD nIDC, nMsg;
+    DWORD dwLen;
+    const BYTE* pData;
+    while (FxNextDlgInitEntry(&pInit, &nIDC, &nMsg, &dwLen, &pData))
     {
-        WORD nIDC, nMsg;
-        DWORD dwLen;
-        memcpy(&nIDC, p, sizeof(nIDC));
-        if (nIDC == 0)
-            break;
-        memcpy(&nMsg, p + 2, sizeof(nMsg));
-        memcpy(&dwLen, p + 4, sizeof(dwLen));
         if (nIDC == nID && nMsg == kLoadFromStream)
         {
             *pcb = dwLen;
-            return p + 8;
+            return pData;
         }
-        p += 8 + dwLen;
     }
     return NULL;
 }

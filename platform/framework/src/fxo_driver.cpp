@@ -344,8 +344,6 @@ void COleDispatchDriver::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvPr
 
 void AFX_CDECL COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
 {
-    BYTE rgbParams[2] = { (BYTE)vtProp, 0 };
-    WORD wFlags = (vtProp == VT_DISPATCH || vtProp == VT_UNKNOWN) ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
     va_list argList;
     va_start(argList, vtProp);
     struct VaEnd
@@ -353,5 +351,12 @@ void AFX_CDECL COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, 
         va_list& list;
         ~VaEnd() { va_end(list); }
     } vaEnd{ argList };
+    SetPropertyV(dwDispID, vtProp, argList);
+}
+
+void COleDispatchDriver::SetPropertyV(DISPID dwDispID, VARTYPE vtProp, va_list argList)
+{
+    BYTE rgbParams[2] = { (BYTE)vtProp, 0 };
+    WORD wFlags = (vtProp == VT_DISPATCH || vtProp == VT_UNKNOWN) ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
     InvokeHelperV(dwDispID, wFlags, VT_EMPTY, NULL, rgbParams, argList);
 }

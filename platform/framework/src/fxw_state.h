@@ -77,4 +77,9 @@ LPCTSTR FxBuiltInPrompt(UINT nIDPrompt);
 // Builds rString from lpszFormat, replacing %1 and %2 with the texts.
 void FxFormat2(CString& rString, LPCTSTR lpszFormat, LPCTSTR lpsz1, LPCTSTR lpsz2);
 
+// One entry of a dialog-init resource (WORD control id, WORD message, DWORD
+// length, data; a control id of 0 ends it): TRUE with the entry at *pp,
+// which then moves to the next one; FALSE at the end.
+BOOL FxNextDlgInitEntry(const BYTE** pp, WORD* pnIDC, WORD* pnMsg, DWORD* pdwLen, const BYTE** ppData);
+
 #endif

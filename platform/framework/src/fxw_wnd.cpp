@@ -834,16 +834,12 @@ BOOL CWnd::ExecuteDlgInit(LPVOID lpResource)
         return TRUE;
     const BYTE* p = (const BYTE*)lpResource;
     BOOL bSuccess = TRUE;
-    for (;;)
+    WORD nIDC, nMsg;
+    DWORD dwLen;
+    const BYTE* pEntry;
+    while (FxNextDlgInitEntry(&p, &nIDC, &nMsg, &dwLen, &pEntry))
     {
-        WORD nIDC, nMsg;
-        DWORD dwLen;
-        memcpy(&nIDC, p, sizeof(nIDC));
-        if (nIDC == 0)
-            break;
-        memcpy(&nMsg, p + 2, sizeof(nMsg));
-        memcpy(&dwLen, p + 4, sizeof(dwLen));
-        const char* pData = (const char*)(p + 8);
+        const char* pData = (const char*)pEntry;
         UINT nSend = 0;
         if (nMsg == 0x0401 || nMsg == LB_ADDSTRING)
             nSend = LB_ADDSTRING;
@@ -855,7 +851,19 @@ BOOL CWnd::ExecuteDlgInit(LPVOID lpResource)
             if (lResult == LB_ERR || lResult == LB_ERRSPACE)
                 bSuccess = FALSE;
         }
-        p += 8 + dwLen;
     }
     return bSuccess;
+}
+
+BOOL FxNextDlgInitEntry(const BYTE** pp, WORD* pnIDC, WORD* pnMsg, DWORD* pdwLen, const BYTE** ppData)
+{
+    const BYTE* p = *pp;
+    memcpy(pnIDC, p, sizeof(*pnIDC));
+    if (*pnIDC == 0)
+        return FALSE;
+    memcpy(pnMsg, p + 2, sizeof(*pnMsg));
+    memcpy(pdwLen, p + 4, sizeof(*pdwLen));
+    *ppData = p + 8;
+    *pp = p + 8 + *pdwLen;
+    return TRUE;
 }

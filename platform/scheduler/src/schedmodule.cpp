@@ -1,5 +1,14 @@
 // The scheduler control's DLL: its class object and the exports COM calls
 // (DllGetClassObject, DllCanUnloadNow).
+//
+// Class id {3F6A2C1E-8B4D-4E7A-9C25-71D0B3E8A94F} (CLSID_TavoScheduler).
+// The control reads and writes the console's schedule string: characters
+// 0-3 the repetition ("/R=I" at once, "/R=O" once, "/R=D" every n days with
+// n in characters 8-9, "/R=H" every hh:mm in characters 8-9 and 11-12,
+// "/R=W" week days SUN-SAT and "/R=M" days of the month 1-31 listed from
+// character 9 up to "/SD="); every repetition but "/R=I" with "/SD=YYDDD"
+// and "/ST=HH:MM", optionally "/ED=YYDDD" and "/ET=HH:MM", and "/GMT"
+// (schedspec.h gives the exact form written).
 #include <windows.h>
 #include <ole2.h>
 

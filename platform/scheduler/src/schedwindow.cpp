@@ -142,12 +142,12 @@ void SchedControl::CreateChildren()
     const int kLine = 22;
     child(0, "STATIC", m_strBanner.c_str(), SS_LEFT, 6, 4, 420, 16, TAVOSCHED_IDC_BANNER);
 
-    child(0, "BUTTON", "Repeat", BS_GROUPBOX, 4, 22, 196, 156, -1);
+    child(0, "BUTTON", "Repeat", BS_GROUPBOX, 4, 22, 196, 168, -1);
     for (int i = 0; i < 6; ++i)
         child(0, "BUTTON", kRepetitionTexts[i], BS_AUTORADIOBUTTON | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), 12,
               40 + i * kLine, 180, 18, kRepetitionIds[i]);
 
-    child(0, "BUTTON", "Repetition", BS_GROUPBOX | WS_GROUP, 206, 22, 226, 156, -1);
+    child(0, "BUTTON", "Repetition", BS_GROUPBOX | WS_GROUP, 206, 22, 226, 148 + 20, -1);
     child(0, "STATIC", "Every", SS_LEFT, 214, 43, 40, 16, -1);
     child(WS_EX_CLIENTEDGE, "EDIT", "", ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, 256, 40, 36, 20,
           TAVOSCHED_IDC_DAYS);
@@ -159,29 +159,30 @@ void SchedControl::CreateChildren()
     child(WS_EX_CLIENTEDGE, "EDIT", "", ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, 302, 66, 36, 20,
           TAVOSCHED_IDC_MINUTES);
     child(0, "STATIC", "hours : minutes", SS_LEFT, 344, 69, 86, 16, -1);
+    // The week days in two rows: Sunday to Wednesday, Thursday to Saturday.
     for (int i = 0; i < 7; ++i)
-        child(0, "BUTTON", kWeekDayTexts[i], BS_AUTOCHECKBOX | WS_TABSTOP, 214 + i * 31, 96, 31, 18,
-              TAVOSCHED_IDC_SUNDAY + i);
-    child(0, "STATIC", "Days of the month:", SS_LEFT, 214, 125, 100, 16, -1);
-    child(WS_EX_CLIENTEDGE, "EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 316, 122, 110, 20, TAVOSCHED_IDC_MONTH_LIST);
+        child(0, "BUTTON", kWeekDayTexts[i], BS_AUTOCHECKBOX | WS_TABSTOP, 214 + (i % 4) * 54, 92 + (i / 4) * 20, 52,
+              18, TAVOSCHED_IDC_SUNDAY + i);
+    child(0, "STATIC", "Days of the month:", SS_LEFT, 214, 145, 100, 16, -1);
+    child(WS_EX_CLIENTEDGE, "EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 316, 142, 110, 20, TAVOSCHED_IDC_MONTH_LIST);
 
-    child(0, "STATIC", "Start:", SS_LEFT, 8, 189, 70, 16, -1);
-    HWND h = child(0, DATETIMEPICK_CLASSA, "", DTS_SHORTDATEFORMAT | WS_TABSTOP, 80, 186, 110, 22,
+    child(0, "STATIC", "Start:", SS_LEFT, 8, 201, 70, 16, -1);
+    HWND h = child(0, DATETIMEPICK_CLASSA, "", DTS_SHORTDATEFORMAT | WS_TABSTOP, 80, 198, 110, 22,
                    TAVOSCHED_IDC_START_DATE);
     SendMessageA(h, DTM_SETFORMATA, 0, (LPARAM)kDateFormat);
-    h = child(0, DATETIMEPICK_CLASSA, "", DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 196, 186, 80, 22,
+    h = child(0, DATETIMEPICK_CLASSA, "", DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 196, 198, 80, 22,
               TAVOSCHED_IDC_START_TIME);
     SendMessageA(h, DTM_SETFORMATA, 0, (LPARAM)kTimeFormat);
 
-    child(0, "BUTTON", "End date:", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 214, 70, 18, TAVOSCHED_IDC_HAS_END_DATE);
-    h = child(0, DATETIMEPICK_CLASSA, "", DTS_SHORTDATEFORMAT | WS_TABSTOP, 80, 212, 110, 22, TAVOSCHED_IDC_END_DATE);
+    child(0, "BUTTON", "End date:", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 226, 70, 18, TAVOSCHED_IDC_HAS_END_DATE);
+    h = child(0, DATETIMEPICK_CLASSA, "", DTS_SHORTDATEFORMAT | WS_TABSTOP, 80, 224, 110, 22, TAVOSCHED_IDC_END_DATE);
     SendMessageA(h, DTM_SETFORMATA, 0, (LPARAM)kDateFormat);
-    child(0, "BUTTON", "End time:", BS_AUTOCHECKBOX | WS_TABSTOP, 282, 214, 70, 18, TAVOSCHED_IDC_HAS_END_TIME);
-    h = child(0, DATETIMEPICK_CLASSA, "", DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 352, 212, 80, 22,
+    child(0, "BUTTON", "End time:", BS_AUTOCHECKBOX | WS_TABSTOP, 282, 226, 70, 18, TAVOSCHED_IDC_HAS_END_TIME);
+    h = child(0, DATETIMEPICK_CLASSA, "", DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 352, 224, 80, 22,
               TAVOSCHED_IDC_END_TIME);
     SendMessageA(h, DTM_SETFORMATA, 0, (LPARAM)kTimeFormat);
 
-    child(0, "BUTTON", "Greenwich Mean Time", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 240, 200, 18, TAVOSCHED_IDC_GMT);
+    child(0, "BUTTON", "Greenwich Mean Time", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 252, 200, 18, TAVOSCHED_IDC_GMT);
 }
 
 void SchedControl::ShowSpec()
