@@ -111,8 +111,7 @@ void QELDbColumn::FreeBuffer()
 {
     if (m_pBufferMemory != reinterpret_cast<BYTE*>(&m_dNumber) && m_pBufferMemory != m_abText)
         delete[] m_pBufferMemory;
-    m_pBuffer = nullptr;
-    m_bufferValue = QELDbValue();
+    m_pBuffer = nullptr;   // m_bufferValue is not read without it
     m_pBufferMemory = nullptr;
     m_nBufferBytes = 0;
 }

@@ -182,10 +182,18 @@ int CursorFail(AduCursorArea* cda, Cursor* c, int code, const std::string& detai
 // string, which keeps its room, so the normal end of a loop allocates nothing.
 int NoSuchItem(AduCursorArea* cda, Cursor* c, int position)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "select-list item %d", position);
+    char digits[16];
+    int n = 0;
+    unsigned v = position < 0 ? 0u - static_cast<unsigned>(position) : static_cast<unsigned>(position);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::string& detail = c->connection->lastDetail;
+    detail.assign("select-list item ");
+    if (position < 0) detail += '-';
+    while (n) detail += digits[--n];
     c->connection->lastCode = qelsql::kNoSuchSelectItem;
-    c->connection->lastDetail.assign(text);
     return SetRc(cda, qelsql::kNoSuchSelectItem);
 }
 

@@ -74,6 +74,8 @@ public:
     // savepoint when a transaction is open.  Answers the result when its
     // status is ok (the caller clears it), else null with err set.
     template <typename Call> PGresult* Guarded(Call call, Error* err);
+    // Whether pg_class holds name with that relkind ("S" sequence, "i" index).
+    bool ClassExists(const std::string& name, const char* relkind, bool* exists, Error* err);
     PGconn* Conn() const { return m_conn; }
 
 private:

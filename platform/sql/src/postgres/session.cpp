@@ -206,27 +206,21 @@ bool PgSession::RelationColumns(const std::string& relation, std::vector<std::st
 
 bool PgSession::SequenceExists(const std::string& name, bool* exists, Error* err)
 {
-    *exists = false;
-    const char* values[] = {name.c_str()};
-    PGresult* r = Guarded(
-        [&] {
-            return PQexecParams(m_conn, "SELECT 1 FROM pg_class WHERE oid = to_regclass($1) AND relkind = 'S'", 1,
-                                nullptr, values, nullptr, nullptr, 0);
-        },
-        err);
-    if (!r) return false;
-    *exists = PQntuples(r) > 0;
-    PQclear(r);
-    return true;
+    return ClassExists(name, "S", exists, err);
 }
 
 bool PgSession::IndexExists(const std::string& name, bool* exists, Error* err)
 {
+    return ClassExists(name, "i", exists, err);
+}
+
+bool PgSession::ClassExists(const std::string& name, const char* relkind, bool* exists, Error* err)
+{
     *exists = false;
-    const char* values[] = {name.c_str()};
+    const char* values[] = {name.c_str(), relkind};
     PGresult* r = Guarded(
         [&] {
-            return PQexecParams(m_conn, "SELECT 1 FROM pg_class WHERE oid = to_regclass($1) AND relkind = 'i'", 1,
+            return PQexecParams(m_conn, "SELECT 1 FROM pg_class WHERE oid = to_regclass($1) AND relkind = $2", 2,
                                 nullptr, values, nullptr, nullptr, 0);
         },
         err);

@@ -23,6 +23,11 @@ public:
     SqliteStatement(SqliteSession* session, SqliteCachedText* entry, sqlite3_stmt* stmt);
     ~SqliteStatement() override;
 
+    // A thread keeps the memory of its last statement for its next one:
+    // statements come and go once per cursor.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     bool BindNull(int n, Error* err) override;
     bool BindInt(int n, int64_t v, Error* err) override;
     bool BindDouble(int n, double v, Error* err) override;

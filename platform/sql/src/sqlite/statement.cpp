@@ -66,6 +66,36 @@ SqliteStatement::SqliteStatement(SqliteSession* session, SqliteCachedText* entry
 
 SqliteStatement::~SqliteStatement() { m_session->Recycle(m_entry, m_stmt); }
 
+namespace {
+
+// The kept memory of one statement per thread, freed when the thread ends.
+struct SpareStatement {
+    void* p = nullptr;
+    ~SpareStatement() { ::operator delete(p); }
+};
+thread_local SpareStatement t_spare;
+
+}  // namespace
+
+void* SqliteStatement::operator new(size_t size)
+{
+    if (size == sizeof(SqliteStatement) && t_spare.p) {
+        void* p = t_spare.p;
+        t_spare.p = nullptr;
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void SqliteStatement::operator delete(void* p, size_t size)
+{
+    if (size == sizeof(SqliteStatement) && !t_spare.p) {
+        t_spare.p = p;
+        return;
+    }
+    ::operator delete(p);
+}
+
 bool SqliteStatement::Check(int rc, Error* err)
 {
     if (rc == SQLITE_OK) return true;
@@ -134,7 +164,8 @@ void SqliteStatement::ClearBinds()
 
 bool SqliteStatement::Execute(Error* err)
 {
-    sqlite3_reset(m_stmt);
+    // An idle handle is reset already (the session hands out reset ones).
+    if (m_state != State::Idle) sqlite3_reset(m_stmt);
     m_state = State::Idle;
     m_rows = 0;
     for (size_t i = 0; i < m_pBindUsed->size(); ++i) {
