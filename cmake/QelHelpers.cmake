@@ -60,12 +60,24 @@ function(qel_add_program target)
   endif()
 endfunction()
 
-# qel_add_gtest(<target> SOURCES <src...> [LIBS <lib...>] [DLLS <dll...>])
+# qel_run_in_test_prefix(<test...>)
+# Runs the tests in the tests' own Wine prefix (scripts/env.sh: QEL_TESTING
+# chooses it, QEL_TEST_WINEPREFIX overrides its place), never in the demo's,
+# so nothing a test writes to the registry reaches the demo.
+function(qel_run_in_test_prefix)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "QEL_TESTING=1" "QEL_BUILD=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# qel_add_gtest(<target> SOURCES <src...> [LIBS <lib...>] [DLLS <dll...>]
+#               [TIMEOUT <seconds>])
 # A GoogleTest program run by CTest under Wine, in the test prefix that the
-# wine-prefix fixture makes.
+# wine-prefix fixture makes.  A program that hangs fails after TIMEOUT
+# seconds (120 unless it names its own).
 function(qel_add_gtest target)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;DLLS;LABELS" ${ARGN})
-  qel_add_program(${target} SOURCES ${A_SOURCES})
+  # qelcrashguard.cpp: a fault in the program's own code ends it at once
+  # instead of hanging until the timeout.
+  qel_add_program(${target} SOURCES ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/qelcrashguard.cpp)
   target_link_libraries(${target} PRIVATE qel_test_support ${A_LIBS})
   if(A_DLLS)
     qel_link_winelib_dll(${target} ${A_DLLS})
@@ -73,10 +85,11 @@ function(qel_add_gtest target)
   add_test(NAME ${target}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:${target}>.so --gtest_color=no)
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 600)
+    set(A_TIMEOUT 120)
   endif()
   set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT ${A_TIMEOUT}
     LABELS "${A_LABELS}")
+  qel_run_in_test_prefix(${target})
 endfunction()
 
 # qel_add_resource_dll(<target> RC <file.rc> [SPEC <file.spec>])

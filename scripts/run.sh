@@ -11,6 +11,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$here/deps.sh"
+# The demo's Wine prefix, never the tests' (scripts/env.sh).
+unset QEL_TESTING
 source "$here/env.sh"
 bash "$here/build.sh"
 

@@ -4,6 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$here/deps.sh"
+# The tests' own Wine prefix (scripts/env.sh), apart from the demo's.
+export QEL_TESTING=1
 source "$here/env.sh"
 bash "$here/build.sh"
 # The tests' PostgreSQL cluster (scripts/pg.sh): started when none runs,

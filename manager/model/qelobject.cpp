@@ -20,12 +20,32 @@ enum {
 
 const int CAUSE_NO_ROW = 98;
 
+// QELQuietReports alive on this thread.
+thread_local int t_nQuiet = 0;
+
 void Report(UINT nMessage, const PimoResult& result)
 {
+    if (t_nQuiet > 0)
+        return;
     QELApp::DisplayMessageResult(nMessage, result, 0);
 }
 
 }  // namespace
+
+QELQuietReports::QELQuietReports()
+{
+    ++t_nQuiet;
+}
+
+QELQuietReports::~QELQuietReports()
+{
+    --t_nQuiet;
+}
+
+bool QELQuietReports::IsOn()
+{
+    return t_nQuiet > 0;
+}
 
 IMPLEMENT_DYNCREATE(QELObject, CObject)
 

@@ -20,6 +20,8 @@
 //
 // Each message is the message's text, a newline and the failure's error
 // text, and a failure is reported exactly once: by the helper that met it.
+// While a QELQuietReports lives on the thread the helpers show nothing: the
+// caller (an enable rule, run at every idle pass) logs what it needs.
 // Inside an outer update the helper's own commit only ends its inner work;
 // the outer update decides.  The helpers need the repository session
 // (QELDb::Connect) and hold no state between calls.
@@ -32,6 +34,18 @@
 
 class QELDbBindList;
 class QELDbColumnList;
+
+// Silences the helpers' failure messages on this thread for its lifetime
+// (nestable).  The results are the same; only the message boxes go.
+class QELQuietReports
+{
+public:
+    QELQuietReports();
+    ~QELQuietReports();
+    QELQuietReports(const QELQuietReports&) = delete;
+    QELQuietReports& operator=(const QELQuietReports&) = delete;
+    static bool IsOn();
+};
 
 class QELObject : public CObject
 {

@@ -99,12 +99,17 @@ BOOL QELColumnListCtrl::InitColumns(UINT nID)
     return TRUE;
 }
 
+void QELColumnListCtrl::FitColumns(int nWidth)
+{
+    if (m_nColumns <= 0)
+        return;
+    QELFitColumnWidths(*this, m_nColumns, nWidth);
+    RedrawItems(0, GetItemCount() - 1);
+}
+
 LRESULT QELColumnListCtrl::OnFitColumns(WPARAM wParam, LPARAM)
 {
-    if (m_nColumns > 0) {
-        QELFitColumnWidths(*this, m_nColumns, (int)wParam);
-        RedrawItems(0, GetItemCount() - 1);
-    }
+    FitColumns((int)wParam);
     return 1;
 }
 

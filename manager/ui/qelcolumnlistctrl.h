@@ -40,6 +40,11 @@ public:
     // client width.  FALSE when the string is missing.
     BOOL InitColumns(UINT nID);
     int GetColumnCount() const { return m_nColumns; }
+    // Spreads the difference between nWidth and the columns' widths evenly
+    // over them, the last taking the rest, so that they fill nWidth
+    // exactly; redraws the rows.  Nothing without columns.  WM_USER+100
+    // (wParam: the width) runs it.
+    void FitColumns(int nWidth);
 
 protected:
     afx_msg LRESULT OnFitColumns(WPARAM wParam, LPARAM lParam);

@@ -4,9 +4,22 @@
 
 #include "qelapp.h"
 
+namespace {
+
+// The most characters the view keeps.  An edit control's every change costs
+// time in proportion to all it holds, so an unbounded log would make each
+// line slower than the one before; past this size the oldest lines go, down
+// to three quarters of it (so that this happens once per many lines), and
+// the first line says so.
+const int kKeepChars = 100000;
+const char kDroppedNote[] = "[Earlier lines were dropped: the log window keeps its latest lines.]\r\n";
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(QELLogView, CEditView)
 
 BEGIN_MESSAGE_MAP(QELLogView, CEditView)
+    ON_WM_CREATE()
     ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
 
@@ -21,6 +34,17 @@ BOOL QELLogView::PreCreateWindow(CREATESTRUCT& cs)
     cs.style |= WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                 ES_AUTOHSCROLL | ES_READONLY;
     return CEditView::PreCreateWindow(cs);
+}
+
+// An edit control takes 30,000 characters unless told otherwise, and
+// silently refuses the rest: the log has no limit of its own (0: the
+// largest a multi-line control holds).
+int QELLogView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CEditView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SendMessage(EM_SETLIMITTEXT, 0, 0);
+    return 0;
 }
 
 // The view writes only through AppendText: the change is not a user's edit,
@@ -42,12 +66,31 @@ void QELLogView::AppendText(const LythString& strText)
         else
             strConverted += *p;
     }
+    if (m_nEndPos + strConverted.GetLength() > kKeepChars)
+        DropOldestLines(strConverted.GetLength());
     // EM_SETSEL and EM_REPLACESEL work on a window without the focus; the
     // focus stays with whatever window the user is working in.
     ::SendMessage(hWnd, EM_SETSEL, (WPARAM)m_nEndPos, (LPARAM)m_nEndPos);
     ::SendMessage(hWnd, EM_REPLACESEL, FALSE, (LPARAM)strConverted.GetString());
     m_nEndPos += strConverted.GetLength();
     ::SendMessage(hWnd, EM_SCROLLCARET, 0, 0);
+}
+
+void QELLogView::DropOldestLines(int nIncoming)
+{
+    HWND hWnd = GetSafeHwnd();
+    // Keep the latest lines that fit in three quarters of the limit with
+    // the incoming text; cut at the start of a line, taking the note of an
+    // earlier drop (the first line) with the rest.
+    int nKeep = kKeepChars * 3 / 4 - nIncoming;
+    int nCut = m_nEndPos - (nKeep > 0 ? nKeep : 0);
+    int nLine = (int)::SendMessage(hWnd, EM_LINEFROMCHAR, (WPARAM)nCut, 0);
+    int nEnd = (int)::SendMessage(hWnd, EM_LINEINDEX, (WPARAM)(nLine + 1), 0);
+    if (nEnd < 0 || nEnd > m_nEndPos || nCut >= m_nEndPos)
+        nEnd = m_nEndPos;
+    ::SendMessage(hWnd, EM_SETSEL, 0, (LPARAM)nEnd);
+    ::SendMessage(hWnd, EM_REPLACESEL, FALSE, (LPARAM)kDroppedNote);
+    m_nEndPos += (int)(sizeof kDroppedNote - 1) - nEnd;
 }
 
 IMPLEMENT_DYNCREATE(QELLogFrame, CMiniFrameWnd)

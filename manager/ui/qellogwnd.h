@@ -4,8 +4,10 @@
 // with /L; the application writes to it through QELApp::LogText.
 //
 // Invariants:
-//   1. QELLogView::m_nEndPos is the number of characters the view has
-//      written (each "\n" written as "\r\n"); it only grows;
+//   1. QELLogView::m_nEndPos is the number of characters the view holds
+//      (each "\n" written as "\r\n"); it grows with every line until the
+//      view would hold more than it keeps (100,000 characters): then the
+//      oldest lines go and a first line says that they were dropped;
 //   2. appending never moves the keyboard focus: the user may be typing in
 //      another window while job notifications are logged;
 //   3. QELLogFrame::m_pLogView is null until WM_CREATE made the view; the
@@ -27,14 +29,18 @@ public:
     // Appends strText at the end position, every "\n" as "\r\n", without
     // undo and without taking the focus.  Nothing when the view has no window.
     void AppendText(const LythString& strText);
-    // Characters written so far.
+    // Characters the view holds.
     int GetEndPos() const { return m_nEndPos; }
 
 protected:
+    // Removes the oldest lines (invariant 1) so that nIncoming more
+    // characters fit.
+    void DropOldestLines(int nIncoming);
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnChange();
 
     LythString m_strText;   // not used; kept empty
-    int m_nEndPos;          // characters written, 0 at first
+    int m_nEndPos;          // characters held, 0 at first
 
     DECLARE_MESSAGE_MAP()
 };

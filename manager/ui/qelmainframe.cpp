@@ -7,6 +7,7 @@
 #include "qelcollection.h"
 #include "qeldoc.h"
 #include "qeljob.h"
+#include "qelobject.h"
 #include "qelnavview.h"
 #include "qelpropview.h"
 #include "qelprogressdlg.h"
@@ -19,6 +20,9 @@ namespace {
 
 // Hint 3: a collection left the repository.
 const LPARAM HINT_REMOVED = 3;
+
+// The cause of a query that found no row ("End Of Cursor").
+const int CAUSE_NO_ROW = 98;
 
 // The status bar: the message pane, the mode pane, the key indicators.
 const UINT kIndicators[] = {
@@ -343,6 +347,16 @@ void QELMainFrame::OnUpdateCreateLike(CCmdUI* pCmdUI)
     pCmdUI->Enable(IsCollectionKind(GetSelectedKind()));
 }
 
+void QELMainFrame::LogRuleFailure(RepositoryRule rule, const char* pszFormat, const PimoResult& result)
+{
+    LythString strLine;
+    strLine.Format(pszFormat, result.GetErrorText().GetString());
+    if (strLine == m_strRuleFailure[rule])
+        return;
+    m_strRuleFailure[rule] = strLine;
+    QELApp::LogText(strLine);
+}
+
 void QELMainFrame::OnUpdateStop(CCmdUI* pCmdUI)
 {
     int nKind = GetSelectedKind();
@@ -350,11 +364,24 @@ void QELMainFrame::OnUpdateStop(CCmdUI* pCmdUI)
     if (bEnable && nKind == QELKIND_COLLECTION_DONE) {
         // A finished collection can be stopped only while its start job
         // row is still there.
+        QELQuietReports quiet;
         int nID = -1;
         PimoResult r = QELCollection::GetID(GetSelectedName(), nID);
-        int nJobID = -1;
-        bEnable = r.Succeeded() && nID != -1 &&
-                  QELJob::GetStartedJobIDFromCollectionID(nID, nJobID).Succeeded();
+        if (r.Failed()) {
+            LogRuleFailure(RULE_STOP, "QELCollection::GetID Failed.\n%s\n", r);
+            bEnable = FALSE;
+        } else if (nID == -1) {
+            bEnable = FALSE;
+        } else {
+            int nJobID = -1;
+            r = QELJob::GetStartedJobIDFromCollectionID(nID, nJobID);
+            bEnable = r.Succeeded();
+            // No start job row (cause 98) is an answer, not a failure.
+            if (r.Failed() && r.GetCause() != CAUSE_NO_ROW)
+                LogRuleFailure(RULE_STOP, "QELJob::GetStartedJobIDFromCollectionID Failed.\n%s\n", r);
+            else
+                ForgetRuleFailure(RULE_STOP);
+        }
     }
     pCmdUI->Enable(bEnable);
 }
@@ -371,14 +398,14 @@ BOOL QELMainFrame::IsFormattedCollectionSelected()
     int nKind = GetSelectedKind();
     if (!IsSelectedActive() || (nKind != QELKIND_COLLECTION_DONE && nKind != QELKIND_COLLECTION_RUNNING))
         return FALSE;
+    QELQuietReports quiet;
     BOOL bFormatted = FALSE;
     PimoResult r = QELCollection::IsFormatted(GetSelectedName(), bFormatted);
     if (!r.Succeeded()) {
-        LythString strLine;
-        strLine.Format("QELCollection::IsFormatted Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
+        LogRuleFailure(RULE_FORMATTED, "QELCollection::IsFormatted Failed.\n%s\n", r);
         return FALSE;
     }
+    ForgetRuleFailure(RULE_FORMATTED);
     return bFormatted;
 }
 

@@ -16,7 +16,11 @@
 //      document name (the single-instance check finds the program by it);
 //   3. m_bCloseTimer is TRUE exactly while the close-retry timer runs: a
 //      close refused by a running viewer is tried again when the timer
-//      fires, never by re-posting WM_CLOSE at once (which would spin).
+//      fires, never by re-posting WM_CLOSE at once (which would spin);
+//   4. an enable rule shows no message: it runs at every idle pass, and a
+//      repository that keeps failing would open one box per pass.  Its
+//      failure is logged once, m_strRuleFailure[rule] holding the line
+//      logged last until the rule succeeds or fails otherwise.
 //
 // Private window messages of the program (WM_USER is 0x400); each has one
 // receiver:
@@ -34,6 +38,7 @@
 
 #include "fxext.h"
 #include "lythstring.h"
+#include "pimoresult.h"
 
 class QELNavView;
 class QELPropView;
@@ -138,11 +143,20 @@ protected:
     // The rule of Delete Formatted Data and View Formatted Data.
     BOOL IsFormattedCollectionSelected();
 
+    // The enable rules that query the repository (invariant 4).
+    enum RepositoryRule { RULE_STOP, RULE_FORMATTED, RULE_COUNT };
+    // Logs strLine (pszFormat with the error text of result) unless it is
+    // the line rule logged last.
+    void LogRuleFailure(RepositoryRule rule, const char* pszFormat, const PimoResult& result);
+    // The rule succeeded: its next failure is logged again.
+    void ForgetRuleFailure(RepositoryRule rule) { m_strRuleFailure[rule].Empty(); }
+
     CSplitterWnd m_wndSplitter;
     CStatusBar m_wndStatusBar;
     QELProgressDlg* m_pRunningProgressDlg;   // see invariant 1
     CToolBar m_wndToolBar;
     BOOL m_bCloseTimer;                      // see invariant 3
+    LythString m_strRuleFailure[RULE_COUNT]; // see invariant 4; empty: none
 
     DECLARE_MESSAGE_MAP()
 };

@@ -72,3 +72,4 @@ add_test(NAME framework_appmain_exitcode_test
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:framework_appmain_test>.so other)
 set_tests_properties(framework_appmain_exitcode_test PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 120
   WILL_FAIL TRUE)
+qel_run_in_test_prefix(framework_appmain_test framework_appmain_exitcode_test)

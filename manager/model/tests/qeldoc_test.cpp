@@ -100,10 +100,11 @@ TEST_P(Document, DispatchInterfaceAsTheConsoleCallsIt)
 
 TEST_P(Document, RunningObjectRegistrationAndConsoleRegistration)
 {
-    // The ProgID names no class here: the table entry fails with message
-    // 6, and the console registration still follows.
+    // The ProgID names no class here (the fixture hides the program's own
+    // registration): the table entry fails with message 6, and the console
+    // registration still follows.
     EXPECT_TRUE(doc_->RegisterForNotifications());
-    EXPECT_EQ(std::vector<unsigned>{6}, QELSeam::MessageNumbers());
+    ASSERT_EQ(std::vector<unsigned>{6}, QELSeam::MessageNumbers());
     EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), QELSeam::Messages()[0].style);
     EXPECT_EQ(1, LogLinesWith("CLSIDFromProgID failed in QELDoc."));
     EXPECT_EQ(std::vector<std::string>{"Ardune.Trace.1.5.5"}, QELDocSeam::RegisteredProgIDs());

@@ -6,12 +6,22 @@
 
 namespace qeltest {
 
+namespace {
+
+const char kProgID[] = "Ardune.Trace.1.5.5";
+const char kProgIDClass[] = "Ardune.Trace.1.5.5\\CLSID";
+
+}  // namespace
+
 void DocTest::SetUp()
 {
     JobTest::SetUp();
     QELDocSeam::Reset();
     if (IsSkipped() || HasFatalFailure())
         return;
+    keepProgID_.reset(new RegistryValueGuard(kProgID));
+    keepProgIDClass_.reset(new RegistryValueGuard(kProgIDClass));
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, kProgIDClass);
     doc_ = new QELDoc;
     QELSeam::Reset();
 }
@@ -20,6 +30,8 @@ void DocTest::TearDown()
 {
     delete doc_;
     doc_ = nullptr;
+    keepProgIDClass_.reset();
+    keepProgID_.reset();
     QELDocSeam::Reset();
     JobTest::TearDown();
 }

@@ -1,13 +1,15 @@
 // The fixture of the document's tests: the seeded repository with the job
 // script present (JobTest), the recording stand-ins of the navigator, the
 // console client and the dialogs, one document, and a helper that sends it
-// a packed console notification.
+// a packed console notification.  The program's ProgID names no class
+// while a test runs.
 #ifndef QELDOCFIXTURE_H
 #define QELDOCFIXTURE_H
 
 #include "jobfixture.h"
 
 #include "qeldoc.h"
+#include "qeltestsupport.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +37,15 @@ protected:
     Rows NodeRow(const std::string& node);
 
     QELDoc* doc_ = nullptr;
+
+private:
+    // The program's ProgID names no class during a test, whatever the
+    // prefix holds: a document that entered the running-object table
+    // unasked would stay there after the test deleted it, and COM would
+    // call it at the program's end.  A test that needs the class
+    // registers it itself; both keys are put back afterwards.
+    std::unique_ptr<RegistryValueGuard> keepProgID_;
+    std::unique_ptr<RegistryValueGuard> keepProgIDClass_;
 };
 
 }  // namespace qeltest

@@ -90,6 +90,41 @@ TEST_F(LogWindow, LinesAppendWithCarriageReturns)
     EXPECT_TRUE(LoggedLines().empty()) << "lines went to the window, not the debugger";
 }
 
+// A long run's log: nothing is lost silently past the edit control's
+// default 30,000 characters; past what the view keeps the oldest whole
+// lines go and the first line says so, and the latest lines all stay.
+TEST_F(LogWindow, ALongLogKeepsItsLatestLinesAndSaysItDroppedTheOldest)
+{
+    const int kLines = 4000;   // about 160,000 characters
+    // Hidden, so that thousands of lines are not each drawn at once: the
+    // text is what this test reads.
+    m_pLog->ShowWindow(SW_HIDE);
+    for (int i = 0; i < kLines; ++i) {
+        char szLine[64];
+        wsprintfA(szLine, "line %05d of a long run's log\n", i);
+        QELApp::LogText(szLine);
+    }
+    CString strText = ViewText();
+    EXPECT_EQ(strText.GetLength(), m_pLog->GetLogView()->GetEndPos());
+    EXPECT_LE(strText.GetLength(), 100000);
+    const CString strNote = "[Earlier lines were dropped: the log window keeps its latest lines.]\r\n";
+    ASSERT_EQ(0, strText.Find(strNote)) << "the first line says that lines were dropped";
+    // After the note: whole lines, consecutive, up to the last one.
+    CString strRest = strText.Mid(strNote.GetLength());
+    int nFirst = -1;
+    ASSERT_EQ(1, sscanf((LPCTSTR)strRest, "line %d of", &nFirst)) << (LPCTSTR)strRest.Left(60);
+    int nExpected = nFirst, nAt = 0;
+    while (nAt < strRest.GetLength()) {
+        char szLine[64];
+        wsprintfA(szLine, "line %05d of a long run's log\r\n", nExpected);
+        ASSERT_EQ(nAt, strRest.Find(szLine, nAt)) << "line " << nExpected;
+        nAt += lstrlenA(szLine);
+        ++nExpected;
+    }
+    EXPECT_EQ(kLines, nExpected) << "the latest line is the last";
+    EXPECT_GT(kLines - nFirst, 1000) << "most of what fits stays";
+}
+
 TEST_F(LogWindow, LoggingLeavesTheFocusWhereTheUserTypes)
 {
     CWnd edit;

@@ -158,6 +158,57 @@ TEST_P(MainFrame, CollectionCommandsFollowTheSelection)
     }
 }
 
+// A repository that fails under the rules that query it: no message box
+// (the rules run at every idle pass), and each failure logged once until
+// it changes.
+TEST_P(MainFrame, EnableRulesUnderAFailingRepositoryShowNothingAndLogOnce)
+{
+    struct Case {
+        const char* id;
+        const char* path;
+        const char* table;      // renamed away while the rule runs
+        UINT command;
+        const char* line;       // the failure's log line begins so
+    };
+    const Case cases[] = {
+        {"stop-without-job-table", "Collections|alpha|kernel|col_b", "qel_cli_job", ID_QEL_COLLECTION_STOP,
+         "QELJob::GetStartedJobIDFromCollectionID Failed.\n"},
+        {"stop-without-collection-table", "Collections|alpha|kernel|col_b", "qel_cli_collection",
+         ID_QEL_COLLECTION_STOP, "QELCollection::GetID Failed.\n"},
+        {"view-formatted-without-format-table", "Collections|alpha|kernel|col_a", "qel_cli_format",
+         ID_QEL_VIEW_FORMATTED, "QELCollection::IsFormatted Failed.\n"},
+        {"delete-formatted-without-format-table", "Collections|alpha|kernel|col_a", "qel_cli_format",
+         ID_QEL_DELETE_FORMATTED, "QELCollection::IsFormatted Failed.\n"},
+    };
+    auto linesLogged = [](const char* begin) {
+        int n = 0;
+        for (const std::string& line : LoggedLines())
+            n += line.compare(0, strlen(begin), begin) == 0 ? 1 : 0;
+        return n;
+    };
+    OpenWindow();
+    AddSeededNodes();
+    Exec(QELSql::JobRepositoryInsert, {I(300), I(2), T("start.inp"), I(1), I(0)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Select(c.path);
+        ASSERT_TRUE(Enabled(c.command)) << "enabled while the repository answers";
+        FxTestHook::ClearRecords();
+        ClearLog();
+        const std::string gone = std::string(c.table) + "_gone";
+        for (int nOutage = 1; nOutage <= 2; ++nOutage) {
+            db_->Exec("ALTER TABLE " + std::string(c.table) + " RENAME TO " + gone);
+            for (int nPass = 0; nPass < 5; ++nPass)
+                EXPECT_FALSE(Enabled(c.command));
+            EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty()) << testing::PrintToString(BoxTexts());
+            EXPECT_EQ(nOutage, linesLogged(c.line)) << "once per outage";
+            db_->Exec("ALTER TABLE " + gone + " RENAME TO " + std::string(c.table));
+            EXPECT_TRUE(Enabled(c.command));
+        }
+    }
+    Exec("DELETE FROM qel_cli_job WHERE job_id = 300", {});
+}
+
 TEST_P(MainFrame, CollectionLeavesTheViewsOnlyWhenItsDeleteSucceeded)
 {
     OpenWindow();

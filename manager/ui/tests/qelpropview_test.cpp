@@ -507,6 +507,21 @@ TEST(QELColumnListCtrl, ColumnsComeFromAStringAndFillTheWidth)
     for (int i = 0; i < 5; ++i)
         sum += list.GetColumnWidth(i);
     EXPECT_EQ(1003, sum);
+    // Called by name: 5 columns, 397 pixels less, spread 79 each (integer
+    // division); the last takes the 2 left over.
+    std::vector<int> before;
+    for (int i = 0; i < 5; ++i)
+        before.push_back(list.GetColumnWidth(i));
+    list.FitColumns(606);
+    sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        sum += list.GetColumnWidth(i);
+        if (i < 4)
+            EXPECT_EQ(before[i] - 79, list.GetColumnWidth(i));
+    }
+    EXPECT_EQ(606, sum);
+    EXPECT_EQ(before[4] - 81, list.GetColumnWidth(4));
     EXPECT_FALSE(list.InitColumns(9999)) << "a missing string";
     parent.DestroyWindow();
 }

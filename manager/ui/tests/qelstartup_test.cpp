@@ -248,6 +248,49 @@ TEST_P(StartUp, WithLogonConnectsAndFillsTheNavigator)
     }
 }
 
+// A close that arrives while the start runs (its calls to the console let
+// messages in) waits for the start, which still works with the window, and
+// then closes the window.
+TEST_P(StartUp, CloseDuringTheStartWaitsForIt)
+{
+    TestConsole console;
+    std::string why;
+    ASSERT_TRUE(console.Start("[node alpha]\nroot = /tmp/qelprogram-alpha\ndatabase = onyx\n", &why)) << why;
+    if (QELDb::IsConnected())
+        QELDb::Disconnect();
+    OpenWindow();
+    ASSERT_NE(nullptr, m_pFrame);
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+    FxTestHook::ClearRecords();
+    FxTestHook::PushMessageBoxAnswer(IDNO);   // message 26, when the navigator has no active node
+    // Sent from another thread: the first console call of the start, whose
+    // wait lets sent messages in, delivers it.
+    struct Closer {
+        static DWORD WINAPI Run(void* p)
+        {
+            ::SendMessageA((HWND)p, WM_CLOSE, 0, 0);
+            return 0;
+        }
+    };
+    HANDLE hCloser = ::CreateThread(nullptr, 0, Closer::Run, hFrame, 0, nullptr);
+    ASSERT_NE(nullptr, hCloser);
+    DWORD dwStart = ::GetTickCount();
+    while (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) && ::GetTickCount() - dwStart < 10000)
+        ::Sleep(1);
+    ASSERT_TRUE(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) << "the close is on its way";
+    EXPECT_TRUE(TestApp().StartUp()) << testing::PrintToString(BoxTexts());
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(hCloser, 0)) << "the close was delivered during the start";
+    ::CloseHandle(hCloser);
+    ASSERT_TRUE(::IsWindow(hFrame)) << "the close did not end the window under the start";
+    EXPECT_TRUE(m_pFrame->IsCloseRetryPending()) << "the close came during the start and waits";
+    EXPECT_NE(nullptr, Find("Collections|alpha")) << "the start finished its work";
+    EXPECT_TRUE(PumpIdleUntil([&] { return !::IsWindow(hFrame); }, 20000)) << "closed once the start ended";
+    m_pFrame = nullptr;
+    m_pNav = nullptr;
+    CloseWindow();
+    console.Stop();
+}
+
 // The windows are the same on both back ends: SQLite only.
 INSTANTIATE_TEST_SUITE_P(Sqlite, StartUp, ::testing::Values(qelsql::Backend::Sqlite), BackendName);
 

@@ -295,6 +295,13 @@ BOOL AFXAPI AfxOleRegisterServerClass(REFCLSID clsid, LPCTSTR lpszProgID, LPCTST
         if (nLen == 0 || nLen >= MAX_PATH)
             return FALSE;
         strPath = szPath;
+        // A Winelib program started from a Linux shell names itself by its
+        // launcher script x.exe, which COM cannot start from inside Wine:
+        // the server is the code beside it, x.exe.so.
+        CString strCode = strPath + ".so";
+        if (strPath.GetLength() > 4 && strPath.Right(4).CompareNoCase(".exe") == 0 &&
+            ::GetFileAttributesA(strCode) != INVALID_FILE_ATTRIBUTES)
+            strPath = strCode;
     }
     // COM starts the server with this text as its command line.
     if (strPath.Find(' ') >= 0 && strPath[0] != '"')

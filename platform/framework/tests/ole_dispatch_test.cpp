@@ -584,6 +584,22 @@ TEST(OleState, RegistryEntriesOfAServerClass)
     EXPECT_TRUE(AfxOleUnregisterClass(clsid, "QelFx.RegTest.1"));
 }
 
+// Without a path the server is this program's code: started from a Linux
+// shell, the program's module name is its launcher script x.exe, which
+// COM cannot start from inside Wine.
+TEST(OleState, ServerOfTheRegistryEntriesIsTheProgramsCode)
+{
+    const CLSID clsid = {0x6c1d2e50, 0x1a2b, 0x4c3d, {0x8e, 0x9f, 0x01, 0x23, 0x45, 0x67, 0x89, 0xab}};
+    const std::string clsidKey = "CLSID\\{6C1D2E50-1A2B-4C3D-8E9F-0123456789AB}";
+    ASSERT_TRUE(AfxOleRegisterServerClass(clsid, "QelFx.RegTest.2", "Registry Test", NULL));
+    std::string server = ClassesValue(clsidKey + "\\LocalServer32");
+    if (!server.empty() && server[0] == '"')
+        server = server.substr(1, server.size() - 2);
+    EXPECT_EQ(".exe.so", server.substr(server.size() > 7 ? server.size() - 7 : 0)) << server;
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(server.c_str())) << server;
+    EXPECT_TRUE(AfxOleUnregisterClass(clsid, "QelFx.RegTest.2"));
+}
+
 // A server document without frames, with its items.
 class ItemDoc;
 
