@@ -3,6 +3,7 @@
 # libraries.
 list(APPEND FX_SOURCES
   src/fxx_doc.cpp
+  src/fxx_mdi.cpp
   src/fxx_view.cpp
   src/fxx_frame.cpp
   src/fxx_help.cpp

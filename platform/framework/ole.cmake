@@ -8,7 +8,8 @@ list(APPEND FX_SOURCES
   src/fxo_driver.cpp
   src/fxo_app.cpp
   src/fxo_factory.cpp
-  src/fxo_doc.cpp)
+  src/fxo_doc.cpp
+  src/fxo_ipframe.cpp)
 
 list(APPEND FX_TEST_SOURCES
   tests/ole_dispatch_test.cpp
