@@ -13,7 +13,8 @@ list(APPEND FX_SOURCES
 
 list(APPEND FX_TEST_SOURCES
   tests/ole_dispatch_test.cpp
-  tests/ole_server_test.cpp)
+  tests/ole_server_test.cpp
+  tests/ole_ipframe_test.cpp)
 
 # The automation server that the cross-process tests start through COM
 # (registered with its own /Register run; COM starts it with -Embedding).

@@ -118,6 +118,8 @@ public:
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
     void MDIDestroy();
+    // Shows the child as CFrameWnd does and makes it the active one.
+    virtual void ActivateFrame(int nCmdShow = -1) override;
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -377,6 +377,14 @@ void CMDIChildWnd::MDIActivate()
         ::SendMessage(hWndClient, WM_MDIACTIVATE, (WPARAM)m_hWnd, 0);
 }
 
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    CFrameWnd::ActivateFrame(nCmdShow);
+    // The client activates no hidden child by itself.
+    if (IsWindowVisible())
+        MDIActivate();
+}
+
 void CMDIChildWnd::MDIDestroy()
 {
     HWND hWndClient = ::GetParent(m_hWnd);
