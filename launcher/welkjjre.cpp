@@ -111,8 +111,8 @@ int WelkjJREInPlaceFrame::OnCreate(LPCREATESTRUCT lpcs)
         TRACE("WelkjJREInPlaceFrame: the resize bar could not be created\n");
         return -1;
     }
-    // Dropping on the frame is offered to the view's drop target; the
-    // frame's own registration takes nothing.
+    // A drag over the frame while it edits in place is answered (the
+    // target takes nothing); a refused registration does not fail the frame.
     m_dropTarget.Register(this);
     return 0;
 }

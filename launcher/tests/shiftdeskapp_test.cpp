@@ -297,11 +297,19 @@ protected:
     }
 
     // The stand-in's record of its start: the command line, then each
-    // argument.  Empty when it did not write one within 30 s.
+    // argument.  Waits for a whole record (the file ends with the main
+    // class's line); empty when none came within 30 s.
     std::vector<std::string> Started()
     {
-        PumpUntil([&]() { return ::GetFileAttributesA(m_out.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000);
-        return Lines(ReadWinFile(m_out));
+        const std::string end = std::string(kMain) + "\n";
+        std::string text;
+        PumpUntil(
+            [&]() {
+                text = ReadWinFile(m_out);
+                return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+            },
+            30000);
+        return text.compare(0, 9, "<missing ") == 0 ? std::vector<std::string>() : Lines(text);
     }
     std::vector<std::string> StartedArgs()
     {
