@@ -3,6 +3,7 @@
 # libraries.
 list(APPEND FX_SOURCES
   src/fxx_doc.cpp
+  src/fxx_mdi.cpp
   src/fxx_view.cpp
   src/fxx_frame.cpp
   src/fxx_help.cpp
@@ -14,6 +15,7 @@ list(APPEND FX_SOURCES
 list(APPEND FX_TEST_SOURCES
   tests/ext_testutil.cpp
   tests/ext_docview_test.cpp
+  tests/ext_mdi_test.cpp
   tests/ext_bars_test.cpp
   tests/ext_sheet_test.cpp
   tests/ext_help_test.cpp

@@ -8,11 +8,13 @@ list(APPEND FX_SOURCES
   src/fxo_driver.cpp
   src/fxo_app.cpp
   src/fxo_factory.cpp
-  src/fxo_doc.cpp)
+  src/fxo_doc.cpp
+  src/fxo_ipframe.cpp)
 
 list(APPEND FX_TEST_SOURCES
   tests/ole_dispatch_test.cpp
-  tests/ole_server_test.cpp)
+  tests/ole_server_test.cpp
+  tests/ole_ipframe_test.cpp)
 
 # The automation server that the cross-process tests start through COM
 # (registered with its own /Register run; COM starts it with -Embedding).

@@ -186,12 +186,32 @@ public:
     // Gives a new document its default title.
     virtual void SetDefaultTitle(CDocument* pDocument) = 0;
 
+    // The server side of the template's documents: the menu and
+    // accelerators of resource nIDOleEmbedding, shown while a document is
+    // embedded in a client's, and of nIDOleInPlaceServer, shown while it is
+    // edited in place in pOleFrameClass (with pOleViewClass as its view, or
+    // the template's own).  A resource that is missing leaves its handle
+    // null; the handles are the template's (destroyed with it).  Calling
+    // it again replaces what an earlier call loaded.
+    void SetServerInfo(UINT nIDOleEmbedding, UINT nIDOleInPlaceServer = 0, CRuntimeClass* pOleFrameClass = NULL,
+                       CRuntimeClass* pOleViewClass = NULL);
+
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
     CRuntimeClass* m_pFrameClass;
     CRuntimeClass* m_pViewClass;
     CString m_strDocStrings;
     BOOL m_bAutoDelete;           // the document manager deletes the template
+
+    // Set by SetServerInfo; 0 and null until then.
+    UINT m_nIDServerResource = 0;
+    UINT m_nIDEmbeddingResource = 0;
+    CRuntimeClass* m_pOleFrameClass = NULL;
+    CRuntimeClass* m_pOleViewClass = NULL;
+    HMENU m_hMenuEmbedding = NULL;
+    HACCEL m_hAccelEmbedding = NULL;
+    HMENU m_hMenuInPlaceServer = NULL;
+    HACCEL m_hAccelInPlaceServer = NULL;
 
 protected:
     CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,

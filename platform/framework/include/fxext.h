@@ -8,6 +8,7 @@
 #include "fxdoc.h"
 #include "fxview.h"
 #include "fxframe.h"
+#include "fxmdi.h"
 #include "fxbars.h"
 #include "fxsplit.h"
 #include "fxsheet.h"

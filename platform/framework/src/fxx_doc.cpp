@@ -310,6 +310,11 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 
 CDocTemplate::~CDocTemplate()
 {
+    // The server menus of SetServerInfo (accelerators go with their module).
+    if (m_hMenuEmbedding != NULL)
+        ::DestroyMenu(m_hMenuEmbedding);
+    if (m_hMenuInPlaceServer != NULL)
+        ::DestroyMenu(m_hMenuInPlaceServer);
 }
 
 void CDocTemplate::LoadTemplate()

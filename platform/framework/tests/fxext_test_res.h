@@ -11,6 +11,15 @@
 #define ID_EXT_DISABLED     5104
 #define ID_EXT_MODE         5103
 
+/* The multiple-document frame and its document type; the server menus
+   of that type (embedded, in place). */
+#define IDR_EXTMDIFRAME     5005
+#define IDR_EXTMDIDOC       5006
+#define IDR_EXTSRVR_EMB     5007
+#define IDR_EXTSRVR_IP      5008
+#define ID_EXT_DOC_ONLY     5105
+#define ID_EXT_CANCEL_EDIT  5106
+
 /* Wizard pages (the wizard jumps between them by template id). */
 #define IDD_WIZ1            5201
 #define IDD_WIZ2            5202
