@@ -110,7 +110,7 @@ PimoResult QELLimitList::Load(QELDbSession* pSession, const char* pszSQL, int* p
     }
     if (bOpenFailed) {
         if (pnCollectionID)
-            QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+            QELQuietReports::Show(MSG_QUERY_FAILED, result);
         else
             QELApp::DisplayText(QELResText(IDS_SERVICE_DATA_ERROR,
                 "Error retrieving data from service.\n\nVerify that the login account specified has "
@@ -119,7 +119,7 @@ PimoResult QELLimitList::Load(QELDbSession* pSession, const char* pszSQL, int* p
         return result;
     }
     if (result.GetCause() != CAUSE_NO_ROW) {
-        QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+        QELQuietReports::Show(MSG_QUERY_FAILED, result);
         query.CloseCursor();
         query.Rollback();
         return result;
@@ -128,7 +128,7 @@ PimoResult QELLimitList::Load(QELDbSession* pSession, const char* pszSQL, int* p
     if (result.Succeeded())
         result = query.Commit();
     if (result.Failed()) {
-        QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+        QELQuietReports::Show(MSG_QUERY_FAILED, result);
         query.Rollback();
     }
     return result;

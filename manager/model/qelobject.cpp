@@ -47,6 +47,11 @@ bool QELQuietReports::IsOn()
     return t_nQuiet > 0;
 }
 
+void QELQuietReports::Show(UINT nMessage, const PimoResult& result)
+{
+    Report(nMessage, result);
+}
+
 IMPLEMENT_DYNCREATE(QELObject, CObject)
 
 QELObject::QELObject() : m_nStatus(0)

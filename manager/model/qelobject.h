@@ -45,6 +45,9 @@ public:
     QELQuietReports(const QELQuietReports&) = delete;
     QELQuietReports& operator=(const QELQuietReports&) = delete;
     static bool IsOn();
+    // The failure's message box (message text, newline, error text), unless
+    // a QELQuietReports lives on this thread.
+    static void Show(UINT nMessage, const PimoResult& result);
 };
 
 class QELObject : public CObject

@@ -37,7 +37,7 @@ PimoResult QELObjectMgr::FetchAll(const char* pszSQL, QELDbBindList* pBindList,
     PimoResult result = pBindList ? query.OpenCursor(pszSQL, pBindList, &columnList)
                                   : query.OpenCursor(pszSQL, &columnList);
     if (result.Failed()) {
-        QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+        QELQuietReports::Show(MSG_QUERY_FAILED, result);
         query.Rollback();
         return result;
     }
@@ -46,7 +46,7 @@ PimoResult QELObjectMgr::FetchAll(const char* pszSQL, QELDbBindList* pBindList,
         AddRow(columnList);
 
     if (result.GetCause() != CAUSE_NO_ROW) {
-        QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+        QELQuietReports::Show(MSG_QUERY_FAILED, result);
         query.CloseCursor();
         query.Rollback();
         DeleteAll();
@@ -55,14 +55,14 @@ PimoResult QELObjectMgr::FetchAll(const char* pszSQL, QELDbBindList* pBindList,
 
     result = query.CloseCursor();
     if (result.Failed()) {
-        QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+        QELQuietReports::Show(MSG_QUERY_FAILED, result);
         DeleteAll();
         query.Rollback();
         return result;
     }
     result = query.Commit();
     if (result.Failed()) {
-        QELApp::DisplayMessageResult(MSG_QUERY_FAILED, result, 0);
+        QELQuietReports::Show(MSG_QUERY_FAILED, result);
         query.Rollback();
     }
     return result;

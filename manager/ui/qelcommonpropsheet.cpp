@@ -6,6 +6,7 @@
 #include "qellimitdatapage.h"
 #include "qelmainframe.h"
 #include "qelnavview.h"
+#include "qelobject.h"
 #include "qeloutput.h"
 #include "qelprogresspage.h"
 #include "qelpropview.h"
@@ -95,6 +96,7 @@ void QELCommonPropSheet::OnShowWindow(BOOL bShow, UINT nStatus)
 
 void QELCommonPropSheet::SetCollection()
 {
+    QELQuietReports quiet;
     // The selection of the main window; a host without it (the tests')
     // asks the navigator beside the property view.
     LythString strName;

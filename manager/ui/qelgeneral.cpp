@@ -4,6 +4,7 @@
 #include "qelcollection.h"
 #include "qelcommonpropsheet.h"
 #include "qeleventset.h"
+#include "qelobject.h"
 #include "qelr_res.h"
 
 #include <stdlib.h>
@@ -51,6 +52,8 @@ BOOL QELGeneral::OnInitDialog()
 
 BOOL QELGeneral::OnSetActive()
 {
+    // Page loads show no message boxes: a failed read leaves the fields empty.
+    QELQuietReports quiet;
     if (QELCollection* pCollection = QELSheetCollectionOf(this)) {
         SetDlgItemText(IDC_QEL_GENERAL_NAME, pCollection->GetName().GetString());
         SetDlgItemText(IDC_QEL_GENERAL_NODE, pCollection->GetNodeName().GetString());

@@ -4,6 +4,7 @@
 #include "qelcollection.h"
 #include "qelcommonpropsheet.h"
 #include "qellimitlist.h"
+#include "qelobject.h"
 #include "qelr_res.h"
 
 QELLimitDataPage::QELLimitDataPage() : QELPage(IDD_QEL_PAGE_LIMITS, FALSE)
@@ -16,6 +17,8 @@ QELLimitDataPage::~QELLimitDataPage()
 
 BOOL QELLimitDataPage::OnSetActive()
 {
+    // Page loads show no message boxes: a failed read leaves the fields empty.
+    QELQuietReports quiet;
     if (QELCollection* pCollection = QELSheetCollectionOf(this)) {
         QELUserLimitList* pUsers = pCollection->GetUserLimits();
         QELEventLimitList* pEvents = pCollection->GetEventLimits();

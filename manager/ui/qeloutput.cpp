@@ -4,6 +4,7 @@
 #include "qelcollection.h"
 #include "qelcommonpropsheet.h"
 #include "qelformat.h"
+#include "qelobject.h"
 #include "qelr_res.h"
 
 #include <stdlib.h>
@@ -38,6 +39,8 @@ BOOL QELOutput::OnInitDialog()
 
 BOOL QELOutput::OnSetActive()
 {
+    // Page loads show no message boxes: a failed read leaves the fields empty.
+    QELQuietReports quiet;
     if (QELCollection* pCollection = QELSheetCollectionOf(this)) {
         SetDlgItemText(IDC_QEL_OUTPUT_FILE, pCollection->GetResultsFile().GetString());
         LythString strMax = pCollection->GetResultsFileMax();
@@ -49,6 +52,7 @@ BOOL QELOutput::OnSetActive()
 
 void QELOutput::LoadFormats()
 {
+    QELQuietReports quiet;
     m_listFormats.DeleteAllItems();
     QELCollection* pCollection = QELSheetCollectionOf(this);
     if (pCollection == nullptr)

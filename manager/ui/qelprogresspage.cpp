@@ -3,6 +3,7 @@
 
 #include "qelcollection.h"
 #include "qelcommonpropsheet.h"
+#include "qelobject.h"
 #include "qelprogress.h"
 #include "qelr_res.h"
 
@@ -36,12 +37,15 @@ BOOL QELProgressPage::OnInitDialog()
 
 BOOL QELProgressPage::OnSetActive()
 {
+    // Page loads show no message boxes: a failed read leaves the fields empty.
+    QELQuietReports quiet;
     LoadProgress();
     return QELPage::OnSetActive();
 }
 
 void QELProgressPage::LoadProgress()
 {
+    QELQuietReports quiet;
     m_listProgress.DeleteAllItems();
     QELCollection* pCollection = QELSheetCollectionOf(this);
     if (pCollection == nullptr)

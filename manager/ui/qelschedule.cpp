@@ -3,6 +3,7 @@
 
 #include "qelcollection.h"
 #include "qelcommonpropsheet.h"
+#include "qelobject.h"
 #include "qelr_res.h"
 #include "quibutility.h"
 
@@ -41,6 +42,8 @@ BOOL QELSchedule::OnInitDialog()
 
 BOOL QELSchedule::OnSetActive()
 {
+    // Page loads show no message boxes: a failed read leaves the fields empty.
+    QELQuietReports quiet;
     QELCollection* pCollection = QELSheetCollectionOf(this);
     // A string the control refuses leaves it as it chooses.
     if (pCollection != nullptr && m_ocxScheduler.GetSafeHwnd() != NULL)

@@ -181,6 +181,35 @@ TEST_P(CollectionSheet, ACollectionThatCannotBeLoadedShowsEmptyFields)
     EXPECT_TRUE(Logged("QELCollection::GetID Failed.\nEnd Of Cursor\n"));
 }
 
+// A page reads the repository each time it shows; with a table gone it
+// shows empty fields or lists and no message box at all.
+TEST_P(CollectionSheet, PageLoadsUnderAFailingRepositoryShowNoMessage)
+{
+    struct Case {
+        const char* id;
+        int nPage;
+        const char* table;  // renamed away while the page shows
+    } cases[] = {
+        {"general-without-collection-table", PAGE_GENERAL, "qel_cli_collection"},
+        {"general-without-usage-table", PAGE_GENERAL, "qel_cli_usage"},
+        {"limits-without-user-limit-table", PAGE_LIMITS, "qel_cli_collect_by_userid"},
+        {"output-without-format-table", PAGE_OUTPUT, "qel_cli_format"},
+        {"progress-without-progress-table", PAGE_PROGRESS, "qel_cli_progress"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string gone = std::string(c.table) + "_gone";
+        FxTestHook::ClearRecords();
+        db_->Exec("ALTER TABLE " + std::string(c.table) + " RENAME TO " + gone);
+        Show("col_a", c.nPage);
+        std::vector<std::string> boxes;
+        for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes())
+            boxes.push_back((LPCTSTR)box.strText);
+        EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+        db_->Exec("ALTER TABLE " + gone + " RENAME TO " + std::string(c.table));
+    }
+}
+
 TEST_P(CollectionSheet, LimitDataPageListsWhatLimitsTheCollection)
 {
     Raw(QELSql::UserLimitRepositoryInsert, {I(2), T("ZED"), I(44)});
