@@ -6,6 +6,7 @@
 #include "faciltext.h"
 #include "uifdfitemlist.h"
 
+#include "faciluiselection.h"
 #include "fxctrl.h"
 
 namespace {
@@ -92,4 +93,28 @@ void FillItemListBox(CListBox* pList)
         pItems->FillListBox(pList);
     else
         pList->ResetContent();
+}
+
+std::vector<int> FacilSelectedIndexes(const CListBox& list)
+{
+    int nCount = list.GetSelCount();
+    if (nCount <= 0)
+        return std::vector<int>();
+    std::vector<int> indexes(nCount);
+    int nGot = list.GetSelItems(nCount, indexes.data());
+    indexes.resize(nGot > 0 ? nGot : 0);
+    return indexes;
+}
+
+LythString FacilListText(const CListBox& list, int nIndex)
+{
+    CString str;
+    list.GetText(nIndex, str);
+    return LythString(str);
+}
+
+LythString FacilSelectedText(const CListBox& list, int& nIndex)
+{
+    nIndex = list.GetCurSel();
+    return nIndex == LB_ERR ? LythString() : FacilListText(list, nIndex);
 }
