@@ -2,6 +2,7 @@
 #include "faciluifixture.h"
 
 #include "fxinit.h"
+#include "qelregistrysettings.h"
 
 #include <deque>
 
@@ -247,6 +248,18 @@ void FacilUiTest::BuildProduct()
     pOne->SetUserItemsUsed(1);
     AddSet("SETTWO", "settwo.fdf", {p2});
     GetFacilItemList()->UpdateEventUseCounts();
+}
+
+// The installation home the pages see: a fixed one, so a test can name
+// the work folder.
+LythString QELRegistrySettings::GetArduneHome()
+{
+    return LythString(FACIL_TEST_HOME);
+}
+
+void QELRegistrySettings::GetArduneHome(LythString& strHome)
+{
+    strHome = GetArduneHome();
 }
 
 int main(int argc, char** argv)

@@ -22,6 +22,9 @@
 #include <functional>
 #include <string>
 
+// The installation home of the tests' QELRegistrySettings::GetArduneHome.
+#define FACIL_TEST_HOME "C:\\ardunetest"
+
 // The dialogs the scripts ran on, as the framework's objects.
 using FacilScript = std::function<void(CWnd& dlg)>;
 void OnNextDialog(FacilScript script);
