@@ -3,6 +3,7 @@
 
 #include "facilevent.h"
 #include "faciltext.h"
+#include "faciluiselection.h"
 #include "qelapp.h"
 #include "uifdfitemlist.h"
 
@@ -122,20 +123,25 @@ BOOL CFacilItemsDlg::OnSetActive()
     return bResult;
 }
 
+FacilItem* CFacilItemsDlg::SelectedItem(int& nIndex) const
+{
+    LythString strText = FacilSelectedText(m_list, nIndex);
+    return nIndex == LB_ERR ? nullptr : FindItemByDisplayText(strText);
+}
+
+bool CFacilItemsDlg::IsRemovable(const FacilItem* pItem)
+{
+    return pItem != nullptr && pItem->GetEventUseCount() == 0 && !IsStandardNumber(pItem->GetNumber());
+}
+
 void CFacilItemsDlg::UpdateButtons()
 {
     m_btnAdd.EnableWindow(TRUE);
     m_btnMsb.EnableWindow(AnyMsbItem());
-    int nSel = m_list.GetCurSel();
-    FacilItem* pItem = nullptr;
-    if (nSel != LB_ERR) {
-        CString strText;
-        m_list.GetText(nSel, strText);
-        pItem = FindItemByDisplayText(LythString(strText));
-    }
+    int nSel;
+    FacilItem* pItem = SelectedItem(nSel);
     m_btnEdit.EnableWindow(nSel != LB_ERR);
-    m_btnRemove.EnableWindow(pItem != nullptr && pItem->GetEventUseCount() == 0 &&
-                             !IsStandardNumber(pItem->GetNumber()));
+    m_btnRemove.EnableWindow(IsRemovable(pItem));
 }
 
 void CFacilItemsDlg::OnSelChange()
@@ -152,12 +158,8 @@ void CFacilItemsDlg::OnAdd()
 
 void CFacilItemsDlg::OnEdit()
 {
-    int nSel = m_list.GetCurSel();
-    if (nSel == LB_ERR)
-        return;
-    CString strText;
-    m_list.GetText(nSel, strText);
-    FacilItem* pItem = FindItemByDisplayText(LythString(strText));
+    int nSel;
+    FacilItem* pItem = SelectedItem(nSel);
     if (pItem == nullptr)
         return;
     int nMode = pItem->IsStandardResourceItem() ? CFacilItemDlg::modeView
@@ -170,14 +172,10 @@ void CFacilItemsDlg::OnEdit()
 
 void CFacilItemsDlg::OnRemove()
 {
-    int nSel = m_list.GetCurSel();
-    if (nSel == LB_ERR)
-        return;
-    CString strText;
-    m_list.GetText(nSel, strText);
-    FacilItem* pItem = FindItemByDisplayText(LythString(strText));
+    int nSel;
+    FacilItem* pItem = SelectedItem(nSel);
     // The button's rule again: an item in use or a standard item stays.
-    if (pItem == nullptr || pItem->GetEventUseCount() != 0 || IsStandardNumber(pItem->GetNumber()))
+    if (!IsRemovable(pItem))
         return;
     RemoveFacilItem(pItem);
     m_list.SetCurSel(-1);

@@ -49,6 +49,10 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
 
+    // The selected entry's item (null, nIndex -1, when none is selected).
+    FacilItem* SelectedItem(int& nIndex) const;
+    // Used by no event and not a standard item.
+    static bool IsRemovable(const FacilItem* pItem);
     afx_msg void OnSelChange();
     afx_msg void OnAdd();
     afx_msg void OnEdit();

@@ -163,19 +163,9 @@ TEST_F(EventSets, OkChecksNamePathAndMembersInOrder)
                 ClickButton(dlg, IDC_FACIL_SET_ADD_EVENTS);
             }
             ClickButton(dlg, IDOK);
-            bOpen = (dlg.m_nFlags & WF_CONTINUEMODAL) != 0;
-            if (bOpen)
-                ClickButton(dlg, IDCANCEL);
+            bOpen = CancelIfOpen(dlg, IDCANCEL);
         });
-        if (c.nMessage == 0) {
-            EXPECT_EQ(IDOK, nResult);
-            EXPECT_TRUE(QELSeam::MessageNumbers().empty());
-        } else {
-            EXPECT_TRUE(bOpen);
-            ASSERT_EQ(std::vector<unsigned>({c.nMessage}), QELSeam::MessageNumbers());
-            if (c.pszArg)
-                EXPECT_NE(std::string::npos, QELSeam::Messages()[0].text.find(c.pszArg));
-        }
+        ExpectOutcome(nResult, bOpen, c.nMessage, c.pszArg);
     }
     // The refusals left nothing behind: the cancelled new sets released
     // event 3 again, the renamed set kept its name until it was accepted.
@@ -210,7 +200,7 @@ TEST_F(EventSets, UseCountsFallWhenASetGoesAway)
     });
     ClickButton(m_page, IDC_FACIL_SETS_ADD);
     EXPECT_EQ(1, FindEventByNumber(3)->GetUseCount());
-    EXPECT_EQ(3, FindEventByNumber(1)->GetUseCount() + 1);
+    EXPECT_EQ(2, FindEventByNumber(1)->GetUseCount());
 }
 
 TEST_F(EventSets, ThePageNeverRemovesTheAllSet)

@@ -83,19 +83,9 @@ TEST_F(EventDialogs, SaveEventChecksInOrderAndANewEventCountsOnce)
                 ClickButton(dlg, IDC_FACIL_PT_ADD);
             }
             ClickButton(dlg, IDC_FACIL_PT_OK);
-            bOpen = (dlg.m_nFlags & WF_CONTINUEMODAL) != 0;
-            if (bOpen)
-                ClickButton(dlg, IDC_FACIL_PT_CANCEL);
+            bOpen = CancelIfOpen(dlg, IDC_FACIL_PT_CANCEL);
         });
-        if (c.nMessage == 0) {
-            EXPECT_EQ(IDOK, nResult);
-            EXPECT_TRUE(QELSeam::MessageNumbers().empty());
-        } else {
-            EXPECT_TRUE(bOpen);
-            ASSERT_EQ(std::vector<unsigned>({c.nMessage}), QELSeam::MessageNumbers());
-            if (c.pszArg)
-                EXPECT_NE(std::string::npos, QELSeam::Messages()[0].text.find(c.pszArg));
-        }
+        ExpectOutcome(nResult, bOpen, c.nMessage, c.pszArg);
     }
     FacilEvent* pNew = FindEventByNumber(9);
     ASSERT_NE(nullptr, pNew);

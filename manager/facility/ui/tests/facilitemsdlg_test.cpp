@@ -193,20 +193,9 @@ TEST_F(ItemDialog, OkChecksTheFieldsInOrder)
             SetControlText(dlg, IDC_FACIL_ITEM_NUMBER, c.pszNumber);
             SetControlText(dlg, IDC_FACIL_ITEM_HEADER, c.pszHeader);
             ClickButton(dlg, IDC_FACIL_ITEM_OK);
-            bOpenAfterOk = ::IsWindow(dlg.m_hWnd) && (dlg.m_nFlags & WF_CONTINUEMODAL);
-            if (bOpenAfterOk)
-                dlg.SendMessage(WM_COMMAND, IDC_FACIL_ITEM_CANCEL);
+            bOpenAfterOk = CancelIfOpen(dlg, IDC_FACIL_ITEM_CANCEL);
         });
-        if (c.nMessage == 0) {
-            EXPECT_EQ(IDOK, nResult);
-            EXPECT_TRUE(QELSeam::MessageNumbers().empty());
-        } else {
-            EXPECT_TRUE(bOpenAfterOk);
-            ASSERT_EQ(std::vector<unsigned>({c.nMessage}), QELSeam::MessageNumbers());
-            EXPECT_EQ((unsigned)MB_OK, QELSeam::Messages()[0].style);
-            if (c.pszArg)
-                EXPECT_NE(std::string::npos, QELSeam::Messages()[0].text.find(c.pszArg)) << QELSeam::Messages()[0].text;
-        }
+        ExpectOutcome(nResult, bOpenAfterOk, c.nMessage, c.pszArg);
     }
     // What the accepted cases stored.
     EXPECT_EQ("BETA", std::string(FindItemByNumber(6)->GetName().GetString()));

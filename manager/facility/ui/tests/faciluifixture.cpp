@@ -2,15 +2,12 @@
 #include "faciluifixture.h"
 
 #include "fxinit.h"
+#include "qeltestsupport.h"
 #include "qelregistrysettings.h"
 
 #include <deque>
 
 namespace {
-
-struct PendingScript {
-    FacilScript script;
-};
 
 std::deque<FacilScript> g_scripts;
 HHOOK g_hCbtHook = nullptr;
@@ -63,15 +60,6 @@ void ArmTimer()
 {
     if (g_nTimer == 0)
         g_nTimer = ::SetTimer(nullptr, 0, 0, TimerProc);
-}
-
-std::string ProgramDirectory()
-{
-    char szPath[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    while (n > 0 && szPath[n - 1] != '\\' && szPath[n - 1] != '/')
-        --n;
-    return std::string(szPath, n);
 }
 
 }  // namespace
@@ -181,6 +169,28 @@ bool IsEnabled(CWnd& dlg, int nID)
 void SetControlText(CWnd& dlg, int nID, const char* psz)
 {
     ::SetDlgItemTextA(dlg.m_hWnd, nID, psz);
+}
+
+void ExpectOutcome(INT_PTR nResult, bool bOpenAfterOk, unsigned nMessage, const char* pszArg)
+{
+    if (nMessage == 0) {
+        EXPECT_EQ(IDOK, nResult);
+        EXPECT_TRUE(QELSeam::MessageNumbers().empty());
+        return;
+    }
+    EXPECT_TRUE(bOpenAfterOk);
+    ASSERT_EQ(std::vector<unsigned>({nMessage}), QELSeam::MessageNumbers());
+    EXPECT_EQ((unsigned)MB_OK, QELSeam::Messages()[0].style);
+    if (pszArg != nullptr)
+        EXPECT_NE(std::string::npos, QELSeam::Messages()[0].text.find(pszArg)) << QELSeam::Messages()[0].text;
+}
+
+bool CancelIfOpen(CWnd& dlg, int nCancelID)
+{
+    bool bOpen = (dlg.m_nFlags & WF_CONTINUEMODAL) != 0;
+    if (bOpen)
+        ClickButton(dlg, nCancelID);
+    return bOpen;
 }
 
 void FacilUiTest::SetUp()

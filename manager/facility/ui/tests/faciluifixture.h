@@ -44,6 +44,13 @@ std::string ControlText(CWnd& dlg, int nID);
 bool IsEnabled(CWnd& dlg, int nID);
 void SetControlText(CWnd& dlg, int nID, const char* psz);
 
+// The outcome of an OK that a table case expects: nMessage 0 closes the
+// dialog with IDOK and shows nothing; otherwise exactly that message (style
+// MB_OK, its text holding pszArg when given) and the dialog stayed open.
+void ExpectOutcome(INT_PTR nResult, bool bOpenAfterOk, unsigned nMessage, const char* pszArg);
+// After OK: whether the dialog is still open, cancelling it if so.
+bool CancelIfOpen(CWnd& dlg, int nCancelID);
+
 // The editor's state with the standard items and, with BuildProduct, the
 // product: own items 1 ALPHA, 2 BETA, 3 GAMMA (integers, used by events),
 // 4 FLOATY (type 4, format Float), 5 LABEL (type 5 "Ascic", usage Level),
