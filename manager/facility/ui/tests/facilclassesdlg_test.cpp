@@ -212,6 +212,32 @@ TEST_F(EventSets, ThePageNeverRemovesTheAllSet)
     EXPECT_EQ(3, GetFacilEventSetList()->GetCount());
     SelectListEntry(m_page, IDC_FACIL_SETS_LIST, 1);
     EXPECT_TRUE(IsEnabled(m_page, IDC_FACIL_SETS_REMOVE));
+    // A second set of the name "ALL" (two files of that set) is not the
+    // current set: the rule compares sets, not names.
+    Set("SETTWO")->SetName("ALL");
+    FillEventSetListBox(&m_page.m_list);
+    SelectListEntry(m_page, IDC_FACIL_SETS_LIST, 2);
+    EXPECT_TRUE(IsEnabled(m_page, IDC_FACIL_SETS_REMOVE));
+}
+
+TEST_F(EventSets, ARefusedOkKeepsTheNewNameUntilCancel)
+{
+    FacilEventSet* pSet = Set("SETTWO");
+    Run(1, pSet, [&](CWnd& dlg) {
+        SelectListEntries(dlg, IDC_FACIL_SET_EVENTS, {0});
+        ClickButton(dlg, IDC_FACIL_SET_REMOVE_EVENTS);
+        SetControlText(dlg, IDC_FACIL_SET_NAME, "RENAMED");
+        SetControlText(dlg, IDC_FACIL_SET_PATH, "renamed.fdf");
+        ClickButton(dlg, IDOK);
+        EXPECT_EQ(std::vector<unsigned>({1015}), QELSeam::MessageNumbers());
+        EXPECT_STREQ("RENAMED", pSet->GetName().GetString());
+        EXPECT_STREQ("renamed.fdf", pSet->GetPath().GetString());
+        ClickButton(dlg, IDCANCEL);
+    });
+    EXPECT_STREQ("SETTWO", pSet->GetName().GetString());
+    EXPECT_STREQ("settwo.fdf", pSet->GetPath().GetString());
+    EXPECT_EQ(std::vector<int>({2}), Numbers(pSet->GetEventList()));
+    EXPECT_EQ(3, FindEventByNumber(2)->GetUseCount());
 }
 
 // Two files may bring two sets of one name: the page acts on the set at
