@@ -17,6 +17,8 @@
 #include "facilitemref.h"
 #include "lythstring.h"
 
+class CListBox;
+
 class FacilEvent : public CObject
 {
 public:
@@ -68,6 +70,14 @@ public:
     bool HasUserItems() const;
     bool ReferencesItem(int nItemNumber) const;
 
+    // (These two are defined with the user interface.)
+    // Empties the list box and appends the display text of each item of
+    // the start items (kind 13 or 14) or the end items, in list order.
+    void FillItemListBox(CListBox* pList, int nKind) const;
+    // Appends the display text of each standard item of the start items,
+    // then of each standard item of the end items the start items lack.
+    void FillStandardItems(CListBox* pList) const;
+
     // The entry points at this event's record and gets two new arrays
     // (start, end) that FreeEventEntries frees.
     void GetEventEntry(FdfEventEntry& entry);
@@ -101,5 +111,8 @@ void AddFacilEvent(FacilEvent* pEvent);
 // Removes the event from the list and deletes it.
 void RemoveFacilEvent(FacilEvent* pEvent);
 void DeleteAllEvents();
+// Empties the list box and appends every event's display text in list
+// order.  (Defined with the user interface.)
+void FillEventListBox(CListBox* pList);
 
 #endif

@@ -183,10 +183,15 @@ void FacilEventSet::RestoreFrom(const FacilEventSet& copy)
 {
     m_strName = copy.m_strName;
     m_strPath = copy.m_strPath;
-    while (!m_events.IsEmpty())
-        static_cast<FacilEvent*>(m_events.RemoveHead())->DecrementUseCount();
+    ReleaseEvents();
     SetHeaderBlock(copy.m_header);
     SetBodyBlock(copy.m_body);
+}
+
+void FacilEventSet::ReleaseEvents()
+{
+    while (!m_events.IsEmpty())
+        static_cast<FacilEvent*>(m_events.RemoveHead())->DecrementUseCount();
 }
 
 void FacilEventSet::RebuildBlocks(const CObList* pEvents)
@@ -259,6 +264,13 @@ FacilEventSet* FindFacilEventSet(const LythString& strName)
     return nullptr;
 }
 
+FacilEventSet* GetFacilEventSetAt(int nIndex)
+{
+    CObList* pList = GetFacilEventSetList();
+    POSITION pos = pList != nullptr && nIndex >= 0 ? pList->FindIndex(nIndex) : nullptr;
+    return pos != nullptr ? static_cast<FacilEventSet*>(pList->GetAt(pos)) : nullptr;
+}
+
 void AddFacilEventSet(FacilEventSet* pSet)
 {
     GetFacilEventSetList()->AddTail(pSet);
@@ -266,11 +278,16 @@ void AddFacilEventSet(FacilEventSet* pSet)
 
 void RemoveFacilEventSet(const LythString& strName)
 {
+    RemoveFacilEventSet(FindFacilEventSet(strName));
+}
+
+void RemoveFacilEventSet(FacilEventSet* pSet)
+{
     CObList* pList = GetFacilEventSetList();
-    FacilEventSet* pSet = FindFacilEventSet(strName);
-    if (pSet == nullptr)
+    POSITION pos = pSet != nullptr && pList != nullptr ? pList->Find(pSet) : nullptr;
+    if (pos == nullptr)
         return;
-    pList->RemoveAt(pList->Find(pSet));
+    pList->RemoveAt(pos);
     if (pSet == g_pCurrentSet)
         g_pCurrentSet = nullptr;
     delete pSet;

@@ -19,6 +19,7 @@
 #include "fxcoll.h"
 #include "lythstring.h"
 
+class CListBox;
 class FacilEvent;
 
 class FacilEventSet : public CObject
@@ -72,11 +73,18 @@ public:
     // then the copy's blocks through SetHeaderBlock and SetBodyBlock, so the
     // list comes back in ascending number order.
     void RestoreFrom(const FacilEventSet& copy);
+    // Unlists every event, lowering its use count: a set that goes away
+    // (removed, or a new set whose dialog was cancelled) stops counting.
+    void ReleaseEvents();
     // Null: nothing.  Otherwise both blocks rebuilt from the events of the
     // list: membership, highest number, and per event the bits of its
     // standard items and the user items flag for any other item.  The
     // set's own events list is not changed.
     void RebuildBlocks(const CObList* pEvents);
+    // Empties the target, then appends each member event's display text in
+    // list order and deletes the entry with that text from the source.
+    // (Defined with the user interface.)
+    void FillEventList(CListBox* pTarget, CListBox* pSource);
 
 private:
     void ResetBlocks();
@@ -100,6 +108,13 @@ FacilEventSet* FindFacilEventSet(const LythString& strName);
 void AddFacilEventSet(FacilEventSet* pSet);
 // Removes the set with that name from the list and deletes it.
 void RemoveFacilEventSet(const LythString& strName);
+// Removes that set from the list and deletes it (sets may share a name).
+void RemoveFacilEventSet(FacilEventSet* pSet);
+// The set at a list position (0 the head), or null.
+FacilEventSet* GetFacilEventSetAt(int nIndex);
+// Empties the list box and appends every set's name in list order.
+// (Defined with the user interface.)
+void FillEventSetListBox(CListBox* pList);
 void DeleteAllEventSets(CObList* pList);
 
 #endif

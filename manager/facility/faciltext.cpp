@@ -1,6 +1,7 @@
 // The facility definition editor's string table and display texts.
 #include "faciltext.h"
 
+#include "qelr_app_res.h"
 #include "qelrestext.h"
 
 namespace {
@@ -42,6 +43,46 @@ const FacilTextRow TEXTS[] = {
     {IDS_FACIL_EVENT_DISPLAY, "<%3i> %s"},
     {IDS_FACIL_ALL_SET_PATH, "all.fdf"},
     {IDS_FACIL_BUILT_IN, "the built-in definition"},
+    {IDS_FDF_WORK_DIR, "\\asonde80\\admin\\fdfwork"},
+    {IDS_FACIL_ITEM_ADD_CAPTION, "Product Definition: Add Item"},
+    {IDS_FACIL_ITEM_VIEW_CAPTION, "Product Definition: View Item"},
+    {IDS_FACIL_ITEM_EDIT_CAPTION, "Product Definition: Edit Item"},
+    {IDS_FACIL_ITEM_HDR_CAPTION, "Product Definition: Edit Report Header Item"},
+    {IDS_FACIL_EXACT_LENGTH, "Exact Length:"},
+    {IDS_FACIL_MAX_LENGTH, "Maximum Length:"},
+    {IDS_FACIL_POINT_ADD_CAPTION, "Product Definition: Add Point Event"},
+    {IDS_FACIL_POINT_EDIT_CAPTION, "Product Definition: Edit Point Event"},
+    {IDS_FACIL_USER_ITEMS, "USER SPECIFIC ITEM(S)"},
+    {IDS_FACIL_FDF_FILTER, "Product Def Files (*.fdf) | *.fdf |All Files (*.*) | *.* ||"},
+    {IDS_FACIL_EVENT_ITEMS_LABEL, "Event Specific Items:"},
+    {IDS_FACIL_SET_ITEMS_LABEL, "Event Set Specific Event Items:"},
+    {IDS_FACIL_ITEMS_SUFFIX, " Specific Items:"},
+    {IDS_FACIL_SET_ITEMS_SUFFIX, " Event Set Specific Items:"},
+    {IDS_FACIL_SET_ADD_CAPTION, "Product Definition: Add Event Set"},
+    {IDS_FACIL_SET_EDIT_CAPTION, "Product Definition: Edit Event Set"},
+    {IDS_FACIL_ALL_ITEMS, "ALL ITEMS"},
+    {IDS_FACIL_ALL_EVENTS, "ALL EVENTS"},
+    {IDS_FACIL_DUR_ADD_CAPTION, "Product Definition: Add Duration Event"},
+    {IDS_FACIL_DUR_EDIT_CAPTION, "Product Definition: Edit Duration Event"},
+    {IDS_FACIL_SAVE_PRODUCT_AS, "Save Product '%1' Event Set '%2' As"},
+    {IDS_FACIL_SAVE_SET_AS, "Save Event Set '%1' As"},
+    {IDS_FACIL_TYPE_1, "Unsigned Byte"},
+    {IDS_FACIL_TYPE_2, "Unsigned 2 Bytes"},
+    {IDS_FACIL_TYPE_3, "Unsigned 4 Bytes"},
+    {IDS_FACIL_TYPE_4, "Unsigned 8 Bytes"},
+    {IDS_FACIL_TYPE_5, "Ascic"},
+    {IDS_FACIL_TYPE_6, "Fixed Ascic"},
+    {IDS_FACIL_TYPE_7, "Asciw"},
+    {IDS_FACIL_TYPE_8, "Ascil"},
+    {IDS_FACIL_FIELD_HEADER, "Column Header"},
+    {IDS_FACIL_FIELD_NAME, "Name"},
+    {IDS_FACIL_FIELD_REPORT_HEADER, "Report Header"},
+    {IDS_FACIL_FIELD_PATH, "Path"},
+    {IDS_FACIL_FORMAT_DECIMAL, "Decimal"},
+    {IDS_FACIL_FORMAT_HEX, "Hexidecimal"},
+    {IDS_FACIL_FORMAT_OCTAL, "Octal"},
+    {IDS_FACIL_FORMAT_TEXT, "Text"},
+    {IDS_FACIL_FORMAT_FLOAT, "Float"},
 };
 
 }  // namespace

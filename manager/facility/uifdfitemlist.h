@@ -14,6 +14,8 @@
 #include "facilitem.h"
 #include "fxcoll.h"
 
+class CListBox;
+
 class UIFDFItemList : public CObList
 {
     DECLARE_DYNCREATE(UIFDFItemList)
@@ -43,6 +45,9 @@ public:
 
     // Every item's events-using count from CountEventsUsingItem.
     void UpdateEventUseCounts();
+    // Empties the list box and appends every item's display text in list
+    // order.  (Defined with the user interface.)
+    void FillListBox(CListBox* pList);
     // A new zero-terminated array of pointers to every item's record, in
     // list order; the caller frees it with delete[].
     FdfItemRecord** BuildRecordArray();
@@ -66,5 +71,6 @@ FacilItem* FindItemByName(const LythString& strName);
 FacilItem* FindItemByDisplayText(const LythString& strText);
 int NextFreeItemNumber();
 void RemoveFacilItem(FacilItem* pItem);
+void FillItemListBox(CListBox* pList);
 
 #endif

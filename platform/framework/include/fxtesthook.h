@@ -12,6 +12,12 @@
 //     unscripted, so a test can tell that a box came unexpectedly.
 //   - CWinApp::WinHelp records its help file, command and data instead of
 //     starting the help program.
+//   - every CFileDialog shows nothing.  Its kind (open or save), flags,
+//     title, filter, default extension, initial file name and initial
+//     folder are recorded, and it answers the next answer queued with
+//     PushFileDialogPath (IDOK, the path chosen) or PushFileDialogCancel.
+//     With nothing queued it answers IDCANCEL and marks the record
+//     unscripted.
 //
 // Typical use in a test:
 //
@@ -29,6 +35,7 @@
 #define FXTESTHOOK_H
 
 #include <windows.h>
+#include <commdlg.h>
 #include <vector>
 #include "fxcore.h"
 #include "fxwinbase.h"
@@ -41,6 +48,20 @@ struct FxMessageBoxRecord
     UINT nType;
     int nAnswer;        // what the box answered
     BOOL bScripted;     // FALSE when no answer was queued
+};
+
+struct FxFileDialogRecord
+{
+    BOOL bOpenFileDialog;
+    DWORD dwFlags;          // as the dialog would get them (the framework adds OFN_EXPLORER)
+    CString strTitle;
+    CString strFilter;      // the filter's parts joined by '|', as the dialog would get them
+    CString strDefExt;      // without its dot
+    CString strFileName;    // the initial file name
+    CString strInitialDir;
+    int nAnswer;            // IDOK or IDCANCEL
+    CString strPath;        // the path chosen (IDOK)
+    BOOL bScripted;         // FALSE when no answer was queued
 };
 
 struct FxWinHelpRecord
@@ -64,8 +85,14 @@ public:
     // Answers not yet used.
     static size_t GetPendingAnswerCount();
 
+    // Queues the answer of the next file dialog: IDOK with the full path,
+    // or IDCANCEL.
+    static void PushFileDialogPath(LPCTSTR lpszPath);
+    static void PushFileDialogCancel();
+
     // Copies of the records so far, in order.
     static std::vector<FxMessageBoxRecord> GetMessageBoxes();
+    static std::vector<FxFileDialogRecord> GetFileDialogs();
     static std::vector<FxWinHelpRecord> GetWinHelpCalls();
     static void ClearRecords();
 
@@ -73,6 +100,10 @@ public:
     // *pnAnswer is its answer).
     static BOOL HandleMessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType,
                                  int* pnAnswer);
+    // Used by the framework: TRUE when the hook took the file dialog (then
+    // *pnAnswer is its answer and, for IDOK, the path is in pofn's file
+    // buffer and its title buffer).
+    static BOOL HandleFileDialog(OPENFILENAME* pofn, BOOL bOpenFileDialog, int* pnAnswer);
     // Used by the framework: TRUE when the hook recorded the help call.
     static BOOL HandleWinHelp(HWND hWnd, LPCTSTR lpszHelpFile, UINT nCmd, DWORD_PTR dwData);
 };

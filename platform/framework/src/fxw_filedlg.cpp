@@ -75,6 +75,9 @@ CFileDialog::~CFileDialog()
 
 INT_PTR CFileDialog::DoModal()
 {
+    int nHookAnswer = IDCANCEL;
+    if (FxTestHook::HandleFileDialog(&m_ofn, m_bOpenFileDialog, &nHookAnswer))
+        return nHookAnswer;
     m_ofn.hwndOwner = PreModal();
     // The buffers may have moved since construction (a copied object).
     if (m_ofn.lpstrFileTitle == NULL)

@@ -2,6 +2,7 @@
 #include "fxw_state.h"
 
 #include <deque>
+#include <string.h>
 #include <mutex>
 
 // ---- the test hook ----------------------------------------------------------------
@@ -15,6 +16,8 @@ struct FxHookState
     std::deque<int> answers;
     std::vector<FxMessageBoxRecord> boxes;
     std::vector<FxWinHelpRecord> helpCalls;
+    std::deque<std::pair<int, CString>> fileAnswers;
+    std::vector<FxFileDialogRecord> fileDialogs;
 };
 
 FxHookState& HookState()
@@ -60,6 +63,8 @@ void FxTestHook::Enable(BOOL bEnable)
     s.answers.clear();
     s.boxes.clear();
     s.helpCalls.clear();
+    s.fileAnswers.clear();
+    s.fileDialogs.clear();
 }
 
 BOOL FxTestHook::IsEnabled()
@@ -103,6 +108,82 @@ void FxTestHook::ClearRecords()
     std::lock_guard<std::mutex> guard(s.lock);
     s.boxes.clear();
     s.helpCalls.clear();
+    s.fileDialogs.clear();
+}
+
+void FxTestHook::PushFileDialogPath(LPCTSTR lpszPath)
+{
+    FxHookState& s = HookState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.fileAnswers.push_back({ IDOK, CString(lpszPath != NULL ? lpszPath : "") });
+}
+
+void FxTestHook::PushFileDialogCancel()
+{
+    FxHookState& s = HookState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.fileAnswers.push_back({ IDCANCEL, CString() });
+}
+
+std::vector<FxFileDialogRecord> FxTestHook::GetFileDialogs()
+{
+    FxHookState& s = HookState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.fileDialogs;
+}
+
+BOOL FxTestHook::HandleFileDialog(OPENFILENAME* pofn, BOOL bOpenFileDialog, int* pnAnswer)
+{
+    FxHookState& s = HookState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.bEnabled)
+        return FALSE;
+    FxFileDialogRecord record;
+    record.bOpenFileDialog = bOpenFileDialog;
+    record.dwFlags = pofn->Flags;
+    record.strTitle = pofn->lpstrTitle != NULL ? pofn->lpstrTitle : "";
+    for (LPCTSTR p = pofn->lpstrFilter; p != NULL && *p != '\0'; p += strlen(p) + 1)
+    {
+        record.strFilter += p;
+        record.strFilter += '|';
+    }
+    record.strDefExt = pofn->lpstrDefExt != NULL ? pofn->lpstrDefExt : "";
+    record.strFileName = pofn->lpstrFile != NULL ? pofn->lpstrFile : "";
+    record.strInitialDir = pofn->lpstrInitialDir != NULL ? pofn->lpstrInitialDir : "";
+    record.bScripted = !s.fileAnswers.empty();
+    record.nAnswer = IDCANCEL;
+    if (record.bScripted)
+    {
+        record.nAnswer = s.fileAnswers.front().first;
+        record.strPath = s.fileAnswers.front().second;
+        s.fileAnswers.pop_front();
+    }
+    if (record.nAnswer == IDOK)
+    {
+        // The chosen path goes where the dialog would put it: the file
+        // buffer (a second NUL ends the list), the title buffer and the
+        // offsets of the name and extension.
+        DWORD nLength = (DWORD)record.strPath.GetLength();
+        if (pofn->lpstrFile == NULL || nLength + 2 > pofn->nMaxFile)
+        {
+            record.nAnswer = IDCANCEL;
+        }
+        else
+        {
+            memcpy(pofn->lpstrFile, (LPCTSTR)record.strPath, nLength);
+            pofn->lpstrFile[nLength] = '\0';
+            pofn->lpstrFile[nLength + 1] = '\0';
+            int nName = record.strPath.ReverseFind('\\') + 1;
+            pofn->nFileOffset = (WORD)nName;
+            int nDot = record.strPath.ReverseFind('.');
+            pofn->nFileExtension = (WORD)(nDot >= nName ? nDot + 1 : nLength);
+            if (pofn->lpstrFileTitle != NULL && pofn->nMaxFileTitle > 0)
+                lstrcpyn(pofn->lpstrFileTitle, (LPCTSTR)record.strPath + nName, (int)pofn->nMaxFileTitle);
+        }
+    }
+    *pnAnswer = record.nAnswer;
+    s.fileDialogs.push_back(record);
+    return TRUE;
 }
 
 BOOL FxTestHook::HandleMessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, int* pnAnswer)

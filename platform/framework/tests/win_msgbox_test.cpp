@@ -140,3 +140,43 @@ TEST(WinHelpHook, ADialogsHelpIsItsTemplatesContextUnlessOneIsGiven)
     dlg.DestroyWindow();
     FxTestHook::Enable(FALSE);
 }
+
+TEST(FileDialogHook, AnswersQueuedPathsOrCancelAndRecordsEachDialog)
+{
+    FxTestHook::Enable(TRUE);
+    FxTestHook::PushFileDialogPath("C:\\work\\sets\\alpha.set");
+    FxTestHook::PushFileDialogCancel();
+    CFileDialog save(FALSE, ".set", "*.set", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Sets (*.set) | *.set |All Files (*.*) | *.* ||");
+    save.m_ofn.lpstrTitle = "Save Set";
+    save.m_ofn.lpstrInitialDir = "C:\\work";
+    ASSERT_EQ(IDOK, save.DoModal());
+    EXPECT_STREQ("C:\\work\\sets\\alpha.set", save.GetPathName());
+    EXPECT_STREQ("alpha.set", save.GetFileName());
+    EXPECT_STREQ("set", save.GetFileExt());
+
+    CFileDialog open(TRUE);
+    EXPECT_EQ(IDCANCEL, open.DoModal());
+    // Nothing queued: Cancel, unscripted.
+    CFileDialog again(TRUE);
+    EXPECT_EQ(IDCANCEL, again.DoModal());
+
+    std::vector<FxFileDialogRecord> records = FxTestHook::GetFileDialogs();
+    ASSERT_EQ(3u, records.size());
+    EXPECT_FALSE(records[0].bOpenFileDialog);
+    EXPECT_EQ((DWORD)(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER), records[0].dwFlags);
+    EXPECT_STREQ("Save Set", records[0].strTitle);
+    EXPECT_STREQ("Sets (*.set) |*.set|All Files (*.*) |*.*|", records[0].strFilter);
+    EXPECT_STREQ("set", records[0].strDefExt);
+    EXPECT_STREQ("*.set", records[0].strFileName);
+    EXPECT_STREQ("C:\\work", records[0].strInitialDir);
+    EXPECT_EQ(IDOK, records[0].nAnswer);
+    EXPECT_TRUE(records[0].bScripted);
+    EXPECT_TRUE(records[1].bOpenFileDialog);
+    EXPECT_EQ(IDCANCEL, records[1].nAnswer);
+    EXPECT_TRUE(records[1].bScripted);
+    EXPECT_FALSE(records[2].bScripted);
+
+    FxTestHook::Enable(FALSE);
+    EXPECT_TRUE(FxTestHook::GetFileDialogs().empty());
+}
