@@ -2,12 +2,15 @@
 #include "catalogue.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 namespace nodeformat {
 
@@ -230,12 +233,20 @@ bool EnsureFacility(Session& session, const FacilityDef& f, std::string* why)
 // The data file (README.md, "The data file"): tab-separated fields, "\N"
 // for no value, "\\", "\t", "\n" and "\r" inside a value.
 
-bool Unescape(const std::string& field, std::string* value, bool* null)
+bool Unescape(std::string_view field, std::string* value, bool* null)
 {
     *null = field == "\\N";
-    value->clear();
-    if (*null) return true;
-    for (size_t i = 0; i < field.size(); ++i) {
+    if (*null) {
+        value->clear();
+        return true;
+    }
+    size_t slash = field.find('\\');
+    if (slash == std::string_view::npos) {
+        value->assign(field.data(), field.size());
+        return true;
+    }
+    value->assign(field.data(), slash);
+    for (size_t i = slash; i < field.size(); ++i) {
         if (field[i] != '\\') {
             *value += field[i];
             continue;
@@ -252,32 +263,29 @@ bool Unescape(const std::string& field, std::string* value, bool* null)
     return true;
 }
 
-void Split(const std::string& line, std::vector<std::string>* fields)
+// The fields of a line, as views into it.
+void Split(const std::string& line, std::vector<std::string_view>* fields)
 {
     fields->clear();
-    size_t start = 0;
+    std::string_view rest(line);
     for (;;) {
-        size_t tab = line.find('\t', start);
-        fields->push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
+        size_t tab = rest.find('\t');
+        fields->push_back(rest.substr(0, tab));
+        if (tab == std::string_view::npos) break;
+        rest.remove_prefix(tab + 1);
     }
 }
 
-bool ParseInt(const std::string& text, int64_t* v)
+bool ParseInt(std::string_view text, int64_t* v)
 {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long x = strtoll(text.c_str(), &end, 10);
-    if (errno || *end) return false;
-    *v = x;
-    return true;
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data() + (!text.empty() && text[0] == '+'), end, *v);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end;
 }
 
 bool ParseFloat(const std::string& text, double* v)
 {
-    if (text.empty()) return false;
+    if (text.empty() || isspace(static_cast<unsigned char>(text[0]))) return false;
     errno = 0;
     char* end = nullptr;
     *v = strtod(text.c_str(), &end);
@@ -285,7 +293,7 @@ bool ParseFloat(const std::string& text, double* v)
 }
 
 // "YYYY-MM-DD HH:MI:SS", the form the viewer's date functions read.
-bool IsDate(const std::string& text)
+bool IsDate(std::string_view text)
 {
     static const char form[] = "dddd-dd-dd dd:dd:dd";
     if (text.size() != sizeof form - 1) return false;
@@ -294,12 +302,64 @@ bool IsDate(const std::string& text)
     return true;
 }
 
+// One value of a row waiting to be sent.
+struct Cell {
+    enum class Kind { Null, Int, Double, Text } kind = Kind::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string s;
+};
+
+bool BindCell(Statement& st, int n, const Cell& c, Error* err)
+{
+    switch (c.kind) {
+    case Cell::Kind::Int: return st.BindInt(n, c.i, err);
+    case Cell::Kind::Double: return st.BindDouble(n, c.d, err);
+    case Cell::Kind::Text: return st.BindText(n, c.s, err);
+    default: return st.BindNull(n, err);
+    }
+}
+
+// Rows that go to the server in one statement: PostgreSQL pays a round
+// trip per statement, SQLite nothing (it takes one row per statement).
+constexpr size_t kPostgresBatchRows = 100;
+constexpr size_t kMaxBinds = 1000;   // the most binds a statement may hold
+
 struct EventTable {
     const FacilityDef* facility;
     const EventDef* event;
     std::vector<ColumnDef> columns;
-    std::unique_ptr<Statement> insert;
+    std::unique_ptr<Statement> insert;    // one row
+    std::unique_ptr<Statement> batch;     // batchRows rows, when more than one
+    size_t batchRows = 1;
+    std::vector<Cell> pending;            // batchRows rows of COLLECTION_NUMBER and the columns
+    size_t pendingRows = 0;
 };
+
+std::string InsertText(const std::string& table, const std::vector<ColumnDef>& columns, size_t rows)
+{
+    std::string sql = "INSERT INTO " + table + " (COLLECTION_NUMBER";
+    for (const ColumnDef& c : columns) sql += ", " + c.name;
+    sql += ") VALUES ";
+    int n = 0;
+    for (size_t r = 0; r < rows; ++r) {
+        sql += r ? ", (" : "(";
+        for (size_t i = 0; i <= columns.size(); ++i) sql += (i ? ", :" : ":") + std::to_string(++n);
+        sql += ")";
+    }
+    return sql;
+}
+
+// Sends rows [first, first + count) of the table's pending rows with `st`.
+bool SendRows(EventTable& t, Statement& st, size_t first, size_t count, Error* err)
+{
+    const size_t width = t.columns.size() + 1;
+    for (size_t r = 0; r < count; ++r)
+        for (size_t i = 0; i < width; ++i)
+            if (!BindCell(st, static_cast<int>(r * width + i + 1), t.pending[(first + r) * width + i], err))
+                return false;
+    return st.Execute(err);
+}
 
 class Run_ {
 public:
@@ -313,10 +373,11 @@ private:
         *why = m_request.dataFile + " line " + std::to_string(m_line) + ": " + text;
         return false;
     }
-    bool Line(const std::vector<std::string>& fields, std::string* why);
-    bool Event(const std::vector<std::string>& fields, std::string* why);
+    bool Line(const std::vector<std::string_view>& fields, std::string* why);
+    bool Event(const std::vector<std::string_view>& fields, std::string* why);
     bool Finish(std::string* why);
     void Undo();
+    bool Flush(std::string* why);
 
     Session& m_session;
     const FormatRequest& m_request;
@@ -327,7 +388,6 @@ private:
     bool m_haveProcess = false, m_ended = false;
     std::map<std::string, const FacilityDef*> m_facilities;    // by the file's facility id
     std::map<std::pair<const FacilityDef*, int>, EventTable> m_tables;
-    std::string m_value;
 };
 
 bool Run_::Format(int64_t* number, std::string* why)
@@ -338,7 +398,7 @@ bool Run_::Format(int64_t* number, std::string* why)
         return false;
     }
     std::string line;
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     if (!std::getline(in, line) || line != "QELDAT 1") {
         m_line = 1;
         return Fail("the file is not a collection data file.", why);
@@ -380,9 +440,9 @@ bool Run_::Format(int64_t* number, std::string* why)
     return true;
 }
 
-bool Run_::Line(const std::vector<std::string>& fields, std::string* why)
+bool Run_::Line(const std::vector<std::string_view>& fields, std::string* why)
 {
-    const std::string& kind = fields[0];
+    const std::string_view kind = fields[0];
     if (kind == "e") return Event(fields, why);
     std::vector<std::string> values(fields.size());
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -429,82 +489,99 @@ bool Run_::Line(const std::vector<std::string>& fields, std::string* why)
     return Fail("the record kind is not known.", why);
 }
 
-bool Run_::Event(const std::vector<std::string>& fields, std::string* why)
+bool Run_::Event(const std::vector<std::string_view>& fields, std::string* why)
 {
     int64_t eventNumber = 0;
-    auto facility = fields.size() >= 3 ? m_facilities.find(fields[1]) : m_facilities.end();
+    auto facility = fields.size() >= 3 ? m_facilities.find(std::string(fields[1])) : m_facilities.end();
     if (facility == m_facilities.end() || !ParseInt(fields[2], &eventNumber))
         return Fail("the event record names no facility of the file.", why);
     auto key = std::make_pair(facility->second, static_cast<int>(eventNumber));
     auto found = m_tables.find(key);
     if (found == m_tables.end()) {
         const EventDef* event = facility->second->FindEvent(static_cast<int>(eventNumber));
-        if (!event) return Fail("event " + fields[2] + " is not in the facility's catalogue.", why);
-        EventTable t{facility->second, event, EventColumns(*facility->second, *event), nullptr};
+        if (!event) return Fail("event " + std::string(fields[2]) + " is not in the facility's catalogue.", why);
+        EventTable t{facility->second, event, EventColumns(*facility->second, *event)};
         std::string table = EventTableName(*t.facility, *event);
-        std::string sql = "INSERT INTO " + table + " (COLLECTION_NUMBER";
-        std::string values = ":1";
-        for (size_t i = 0; i < t.columns.size(); ++i) {
-            sql += ", " + t.columns[i].name;
-            values += ", :" + std::to_string(i + 2);
-        }
-        sql += ") VALUES (" + values + ")";
+        if (m_session.GetBackend() == Backend::Postgres)
+            t.batchRows = std::min(kPostgresBatchRows, kMaxBinds / (t.columns.size() + 1));
         Error err;
-        t.insert = m_session.Prepare(sql, &err);
-        if (!t.insert) {
+        t.insert = m_session.Prepare(InsertText(table, t.columns, 1), &err);
+        if (t.insert && t.batchRows > 1) t.batch = m_session.Prepare(InsertText(table, t.columns, t.batchRows), &err);
+        if (!t.insert || (t.batchRows > 1 && !t.batch)) {
             *why = "The table " + table + " cannot take the collection's rows: " + ErrorText(err);
             return false;
         }
+        t.pending.resize(t.batchRows * (t.columns.size() + 1));
         found = m_tables.emplace(key, std::move(t)).first;
     }
     EventTable& t = found->second;
     if (fields.size() != t.columns.size() + 3)
-        return Fail("event " + fields[2] + " holds " + std::to_string(fields.size() - 3) + " values, not " +
-                        std::to_string(t.columns.size()) + ".",
+        return Fail("event " + std::string(fields[2]) + " holds " + std::to_string(fields.size() - 3) +
+                        " values, not " + std::to_string(t.columns.size()) + ".",
                     why);
-    Statement& st = *t.insert;
-    Error err;
-    bool ok = st.BindInt(1, m_number, &err);
-    for (size_t i = 0; ok && i < t.columns.size(); ++i) {
+    Cell* row = &t.pending[t.pendingRows * (t.columns.size() + 1)];
+    row[0].kind = Cell::Kind::Int;
+    row[0].i = m_number;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
         const ColumnDef& c = t.columns[i];
-        int n = static_cast<int>(i) + 2;
+        Cell& cell = row[i + 1];
         bool null = false;
-        if (!Unescape(fields[i + 3], &m_value, &null)) return Fail("a value has a bad escape.", why);
+        if (!Unescape(fields[i + 3], &cell.s, &null)) return Fail("a value has a bad escape.", why);
+        cell.kind = Cell::Kind::Text;
         if (null || (c.type == ItemType::LongText && !m_request.fullFormat)) {
-            ok = st.BindNull(n, &err);
+            cell.kind = Cell::Kind::Null;
             continue;
         }
-        int64_t iv = 0;
-        double dv = 0;
         switch (c.type) {
         case ItemType::Integer:
-            if (!ParseInt(m_value, &iv)) return Fail(c.name + " is not a whole number.", why);
-            ok = st.BindInt(n, iv, &err);
+            if (!ParseInt(cell.s, &cell.i)) return Fail(c.name + " is not a whole number.", why);
+            cell.kind = Cell::Kind::Int;
             break;
         case ItemType::Float:
-            if (!ParseFloat(m_value, &dv)) return Fail(c.name + " is not a number.", why);
-            ok = st.BindDouble(n, dv, &err);
+            if (!ParseFloat(cell.s, &cell.d)) return Fail(c.name + " is not a number.", why);
+            cell.kind = Cell::Kind::Double;
             break;
         case ItemType::Date:
-            if (!IsDate(m_value)) return Fail(c.name + " is not a date.", why);
-            ok = st.BindText(n, m_value, &err);
+            if (!IsDate(cell.s)) return Fail(c.name + " is not a date.", why);
             break;
         default:
-            if (c.type == ItemType::Text && static_cast<int>(m_value.size()) > c.width)
+            if (c.type == ItemType::Text && static_cast<int>(cell.s.size()) > c.width)
                 return Fail(c.name + " is longer than " + std::to_string(c.width) + ".", why);
-            ok = st.BindText(n, m_value, &err);
             break;
         }
     }
-    ok = ok && st.Execute(&err);
-    if (!ok) return Fail("the row cannot be written: " + ErrorText(err), why);
+    if (++t.pendingRows == t.batchRows) {
+        Error err;
+        Statement& st = t.batchRows > 1 ? *t.batch : *t.insert;
+        if (!SendRows(t, st, 0, t.batchRows, &err))
+            return Fail(t.batchRows > 1 ? "the rows up to this line cannot be written: " + ErrorText(err)
+                                        : "the row cannot be written: " + ErrorText(err),
+                        why);
+        t.pendingRows = 0;
+    }
+    // Rows still waiting for their batch go with a later commit.
     if (++m_rows % m_request.commitAfter == 0) return Commit(m_session, why);
+    return true;
+}
+
+// Sends the rows still waiting for a batch, one statement each.
+bool Run_::Flush(std::string* why)
+{
+    for (auto& entry : m_tables) {
+        EventTable& t = entry.second;
+        for (size_t r = 0; r < t.pendingRows; ++r) {
+            Error err;
+            if (!SendRows(t, *t.insert, r, 1, &err))
+                return Fail("the last rows cannot be written: " + ErrorText(err), why);
+        }
+        t.pendingRows = 0;
+    }
     return true;
 }
 
 bool Run_::Finish(std::string* why)
 {
-    if (!Commit(m_session, why)) return false;
+    if (!Flush(why) || !Commit(m_session, why)) return false;
     for (const auto& f : m_facilities)
         if (!Run(m_session, "INSERT INTO QEL_FACILITY_REGISTRATION (COLLECTION_ID, FACILITY_NUMBER, "
                             "FACILITY_VERSION, VENDOR) VALUES (:1, :2, :3, :4)",
