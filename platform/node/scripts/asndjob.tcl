@@ -289,6 +289,22 @@ proc FormatCollection {homeDir dir name dat input service user} {
     return $id
 }
 
+# The lines of a home's event-set catalogue, each as {line-number fields}
+# with its seven tab-separated fields.
+proc CatalogLines {homeDir} {
+    set catalog "$homeDir/ovlo/fdf/catalog"
+    set lines {}
+    foreach entry [TreeLines $catalog] {
+        lassign $entry number line
+        set fields [split $line "\t"]
+        if {[llength $fields] != 7} {
+            TreeError $catalog $number
+        }
+        lappend lines [list $number $fields]
+    }
+    return $lines
+}
+
 # ---------------------------------------------------------------------------
 # The collector: the trace of the database server that the start job
 # writes into the collection's data file, which the formatter reads.
@@ -320,14 +336,8 @@ set ::TracedSystem "Linux"
 # `fdfFiles`, from the home's catalogue.
 proc ServerEventSets {homeDir fdfFiles} {
     set sets {}
-    set catalog "$homeDir/ovlo/fdf/catalog"
-    foreach entry [TreeLines $catalog] {
-        lassign $entry number line
-        set fields [split $line "\t"]
-        if {[llength $fields] != 7} {
-            TreeError $catalog $number
-        }
-        lassign $fields file product version facility vendor
+    foreach entry [CatalogLines $homeDir] {
+        lassign [lindex $entry 1] file product version facility vendor
         if {[lsearch -exact $fdfFiles $file] >= 0 && $facility eq $::ServerFacility &&
                 $vendor eq $::ServerVendor && [regexp {^[0-9]+(\.[0-9]+)*$} $version] &&
                 [lsearch -exact $sets $version] < 0} {
@@ -358,21 +368,13 @@ proc Limits {regids} {
     return [list $users $waits]
 }
 
-proc Sessions {users} {
+# The entries of `entries` whose field `field` is one of `limits` (all of
+# them when there are no limits).
+proc Limited {entries field limits} {
     set kept {}
-    foreach session $::TracedSessions {
-        if {[llength $users] == 0 || [lsearch -exact $users [lindex $session 1]] >= 0} {
-            lappend kept $session
-        }
-    }
-    return $kept
-}
-
-proc WaitEvents {waits} {
-    set kept {}
-    foreach wait $::TracedWaits {
-        if {[llength $waits] == 0 || [lsearch -exact $waits [lindex $wait 0]] >= 0} {
-            lappend kept $wait
+    foreach entry $entries {
+        if {[llength $limits] == 0 || [lsearch -exact $limits [lindex $entry $field]] >= 0} {
+            lappend kept $entry
         }
     }
     return $kept
@@ -529,12 +531,8 @@ proc Discover {params} {
         }
 
         set catalog "$dir/ovlo/fdf/catalog"
-        foreach entry [TreeLines $catalog] {
-            lassign $entry number line
-            set fields [split $line "\t"]
-            if {[llength $fields] != 7} {
-                TreeError $catalog $number
-            }
+        foreach entry [CatalogLines $dir] {
+            lassign $entry number fields
             lassign $fields file product facVersion facNumber vendor eventSet comment
             foreach token [list $product $facVersion $vendor $eventSet] {
                 if {![regexp {^\S+$} $token]} {
@@ -626,8 +624,8 @@ proc Start {params} {
     WriteFile "$dir/$cdf" "${header}state= running\n"
     set begin [clock milliseconds]
     set data [StartDataFile "$dir/$dat" $name [clock seconds] $sets]
-    set sessions [Sessions $users]
-    set waitEvents [WaitEvents $waits]
+    set sessions [Limited $::TracedSessions 1 $users]
+    set waitEvents [Limited $::TracedWaits 0 $waits]
 
     set end [expr {$begin + $duration * 1000}]
     set beat [expr {$begin + $interval * 1000}]

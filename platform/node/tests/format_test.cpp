@@ -83,17 +83,19 @@ TEST_P(NodeFormat, SeededCollectionGivesKnownRowsPerEvent)
         std::string input;
         const char* seconds;
         int sessions;   // traced sessions; each second each gives 1, 1, 1, 2, 1 rows
+        int traced;     // seconds traced
     };
     const Case cases[] = {
-        {"all-sessions", kTwoEventSets, "1", 6},
-        {"user-limits", "fdf_file= ony_all.fdf\r\n" + limits, "2", 4},
+        {"all-sessions", kTwoEventSets, "1", 6, 1},
+        {"user-limits", "fdf_file= ony_all.fdf\r\n" + limits, "2", 4, 2},
+        {"max-cdf-reached-after-the-first-second", kTwoEventSets + "max_cdf= 1000\r\n", "30", 6, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::string name = std::string("c_") + c.id[0];
         long number = CollectAndFormat(name, c.input, c.seconds);
         ASSERT_GT(number, 0);
-        int seconds = atoi(c.seconds);
+        int seconds = c.traced;
         const int perSecond[] = {1, 1, 1, 2, 1};
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(kTables[i]);
