@@ -361,9 +361,12 @@ bool SendRows(EventTable& t, Statement& st, size_t first, size_t count, Error* e
     return st.Execute(err);
 }
 
-class Run_ {
+// One format of one data file, from the number drawn to the collection's
+// row: the tables of its events with their prepared inserts, and the
+// records read so far.
+class FormatRun {
 public:
-    Run_(Session& session, const FormatRequest& request) : m_session(session), m_request(request) {}
+    FormatRun(Session& session, const FormatRequest& request) : m_session(session), m_request(request) {}
 
     bool Format(int64_t* number, std::string* why);
 
@@ -390,7 +393,7 @@ private:
     std::map<std::pair<const FacilityDef*, int>, EventTable> m_tables;
 };
 
-bool Run_::Format(int64_t* number, std::string* why)
+bool FormatRun::Format(int64_t* number, std::string* why)
 {
     std::ifstream in(m_request.dataFile, std::ios::binary);
     if (!in) {
@@ -440,7 +443,7 @@ bool Run_::Format(int64_t* number, std::string* why)
     return true;
 }
 
-bool Run_::Line(const std::vector<std::string_view>& fields, std::string* why)
+bool FormatRun::Line(const std::vector<std::string_view>& fields, std::string* why)
 {
     const std::string_view kind = fields[0];
     if (kind == "e") return Event(fields, why);
@@ -489,7 +492,7 @@ bool Run_::Line(const std::vector<std::string_view>& fields, std::string* why)
     return Fail("the record kind is not known.", why);
 }
 
-bool Run_::Event(const std::vector<std::string_view>& fields, std::string* why)
+bool FormatRun::Event(const std::vector<std::string_view>& fields, std::string* why)
 {
     int64_t eventNumber = 0;
     auto facility = fields.size() >= 3 ? m_facilities.find(std::string(fields[1])) : m_facilities.end();
@@ -565,7 +568,7 @@ bool Run_::Event(const std::vector<std::string_view>& fields, std::string* why)
 }
 
 // Sends the rows still waiting for a batch, one statement each.
-bool Run_::Flush(std::string* why)
+bool FormatRun::Flush(std::string* why)
 {
     for (auto& entry : m_tables) {
         EventTable& t = entry.second;
@@ -579,7 +582,7 @@ bool Run_::Flush(std::string* why)
     return true;
 }
 
-bool Run_::Finish(std::string* why)
+bool FormatRun::Finish(std::string* why)
 {
     if (!Flush(why) || !Commit(m_session, why)) return false;
     for (const auto& f : m_facilities)
@@ -594,7 +597,7 @@ bool Run_::Finish(std::string* why)
            Commit(m_session, why);
 }
 
-void Run_::Undo()
+void FormatRun::Undo()
 {
     Error err;
     m_session.Rollback(&err);
@@ -692,7 +695,7 @@ bool DeleteCollection(Session& session, int64_t number, int64_t* rows, std::stri
 
 bool FormatCollection(Session& session, const FormatRequest& request, int64_t* number, std::string* why)
 {
-    Run_ run(session, request);
+    FormatRun run(session, request);
     return run.Format(number, why);
 }
 

@@ -114,6 +114,7 @@ TEST_P(NodeFormat, SeededCollectionGivesKnownRowsPerEvent)
                                      "WHERE COLLECTION_ID = :1",
                          {Value::Int(number)}));
     }
+    qelsql::Error err;
     // The wait limit keeps only its event; statistics rise within a call.
     EXPECT_EQ(std::vector<std::string>{"log space wait"},
               RunSql(*m_session, "SELECT DISTINCT DESCRIPTION FROM V_375904118_F_5_E_13_8_0 W, "
@@ -122,6 +123,15 @@ TEST_P(NodeFormat, SeededCollectionGivesKnownRowsPerEvent)
     EXPECT_EQ("0", Count("SELECT COUNT(*) FROM V_375904118_F_5_E_9_8_0 WHERE COLLECTION_NUMBER >= :1 "
                          "AND (PHYSICAL_READS_END < PHYSICAL_READS_START OR UCPU_END < UCPU_START)",
                          0));
+    // The viewer's elapsed time over the stored dates, once it has set the
+    // collection's granularity (milliseconds here): each call lasts 50 ms.
+    RunSql(*m_session, "UPDATE QEL_COLLECTION SET MS_GRANULARITY = 1000 WHERE COLLECTION_ID = :1",
+           {Value::Int(1)});
+    EXPECT_EQ(std::vector<std::string>{"0.05"},
+              RunSql(*m_session, "SELECT DISTINCT elapsed('c_a', 1, timestamp_start, timestamp_nano_start, "
+                                 "timestamp_end, timestamp_nano_end) FROM V_375904118_F_5_E_9_8_0 WHERE "
+                                 "COLLECTION_NUMBER = 1"));
+    m_session->Commit(&err);
     // What the viewer reads of the definitions and its probes.
     EXPECT_EQ(std::vector<std::string>{"V_375904118_F_5_E_13_8_0"},
               RunSql(*m_session, "SELECT EVENT_TABLE_NAME FROM QEL_EVENT WHERE EVENT_NAME = 'Wait'"));
@@ -140,7 +150,6 @@ TEST_P(NodeFormat, SeededCollectionGivesKnownRowsPerEvent)
     EXPECT_EQ("0", Count("SELECT COUNT(*) FROM QEL_PREPROC_COLLECTIONS WHERE COLLECTION_ID >= :1", 0));
     bool exists = true;
     std::vector<std::string> columns;
-    qelsql::Error err;
     ASSERT_TRUE(m_session->RelationColumns("QEL_PHD_HEADER", &columns, &exists, &err));
     EXPECT_FALSE(exists) << "pre-processing makes its own tables";
 }
