@@ -154,6 +154,19 @@ TEST_P(NodeFormat, SeededCollectionGivesKnownRowsPerEvent)
     EXPECT_FALSE(exists) << "pre-processing makes its own tables";
 }
 
+TEST_P(NodeFormat, PartialFormatLeavesOutTheSqlTexts)
+{
+    long full = CollectAndFormat("c1", kTwoEventSets);
+    JobRun run = RunJob({"asndfmt", "/h1"}, Input("c1", Destination("0", m_db.get())));
+    long partial = ReportedNumber(run);
+    ASSERT_NE(-1, partial) << run.outcome.rest;
+    const std::string texts = "SELECT COUNT(*) FROM V_375904118_F_5_E_7_8_0 WHERE COLLECTION_NUMBER = :1 AND "
+                              "SQL_TEXT IS NOT NULL AND SQL_TEXT_HASH IS NOT NULL";
+    EXPECT_EQ("6", Count(texts, full));
+    EXPECT_EQ("0", Count(texts, partial));
+    EXPECT_EQ("6", Rows(kTables[0], partial)) << "the statements stay, with hash and address";
+}
+
 TEST_P(NodeFormat, NumbersComeFromTheDestinationDatabase)
 {
     long first = CollectAndFormat("c1", kTwoEventSets, "0");
