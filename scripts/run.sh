@@ -25,7 +25,7 @@ export QEL_SQL_SERVICES=$demo/sqlservices
 bash "$here/wineprefix.sh"
 
 # The two demo nodes (their trees and the console's [node] sections).
-tclsh "$QEL_ROOT/platform/node/tools/make_demo_nodes.tcl" "$demo/nodes"
+tclsh "$QEL_ROOT/platform/node/tools/make_demo_nodes.tcl" "$demo/nodes" "$bin/ovlofmt"
 
 # The repository: one SQLite file with the demo user.  The trace manager
 # creates its tables through the repository manager when it first starts.

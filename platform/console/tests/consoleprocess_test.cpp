@@ -9,6 +9,7 @@
 #include "consoleclient.h"
 #include "consoleclasses.h"
 #include "nodejob.h"
+#include "qelsqladmin.h"
 
 #include <dirent.h>
 #include <stdio.h>
@@ -173,13 +174,18 @@ protected:
 
         NodeJobCommand make;
         make.script = std::string(QEL_NODE_SOURCE_DIR) + "/tools/make_demo_nodes.tcl";
-        make.params = {s_nodes};
+        make.params = {s_nodes, QEL_FORMATTER};
         make.environment = {"PATH=/usr/bin:/bin"};
         NodeJobProcess generator;
         std::string error;
         ASSERT_TRUE(generator.Start(make, &error)) << error;
         NodeJobOutcome made = generator.Wait(nullptr);
         ASSERT_EQ(0, made.exitCode) << made.rest;
+        // The demo nodes format into DEST/../repo.db as service "demo".
+        qelsql::Error err;
+        ASSERT_TRUE(qelsql::admin::CreateSqliteDatabase(s_dir + "/repo.db", &err) &&
+                    qelsql::admin::SetSqliteUser(s_dir + "/repo.db", "qel_fmt", "fmt_pw", &err))
+            << err.detail;
 
         WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole = normal\n"
@@ -385,6 +391,48 @@ TEST_F(ConsoleProcess, StartJobRunsWithItsInputFileAndReportsItsMarkers)
     closedir(jobs);
     EXPECT_EQ(0, left);
     EXPECT_EQ(StartInput("sc1"), ReadUnixFile(input));
+}
+
+// A format job and a start that formats by itself report the collection
+// numbers that the destination database hands out, one after the other.
+TEST_F(ConsoleProcess, FormatJobsReportTheDestinationsNumbers)
+{
+    const std::string format = "full_format= 1\r\nusername= qel_fmt\r\npassword= fmt_pw\r\nservice= demo\r\n"
+                               "commit_after= 100\r\n";
+    struct Case {
+        const char* id;
+        std::vector<std::string> params;
+        std::string input;
+        std::string output;   // of the completed notification
+    };
+    const std::string startInput = s_dir + "/fm1.in", formatInput = s_dir + "/fm2.in",
+                      selfInput = s_dir + "/fm3.in";
+    WriteUnixFile(startInput, StartInput("fm1"));
+    WriteUnixFile(formatInput, StartInput("fm1") + format);
+    WriteUnixFile(selfInput, StartInput("fm3") + format);
+    const Case cases[] = {
+        {"collect", {"asndsc", kHome, "1", "1"}, startInput, ""},
+        {"format-job", {"asndfmt", kHome}, formatInput, "QEL-00176: The collection was formatted (ID=1).\r\n"},
+        {"formats-itself", {"asndsc", kHome, "1", "1", "1"}, selfInput, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        JobRequest r;
+        r.params = c.params;
+        r.input = WindowsPath(c.input);
+        unsigned long id = Commit(r);
+        ASSERT_NE(0u, id);
+        ASSERT_TRUE(WaitFinished(*s_receiver, id));
+        std::vector<Received> got = s_receiver->Of(id);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(kCompleted, got.back().status) << got.back().output;
+        EXPECT_EQ(c.output, got.back().output);
+        if (std::string(c.id) == "formats-itself") {
+            ASSERT_GE(got.size(), 3u);
+            EXPECT_EQ("QEL-00176: The collection was formatted (ID=2).\r\n", got[got.size() - 2].output);
+        }
+    }
+    EXPECT_EQ("1\tdemo\tqel_fmt\t1\n", ReadUnixFile(Collections() + "/fm1.fmt"));
 }
 
 TEST_F(ConsoleProcess, FailuresOnTheNodeAreReportedAsFailed)

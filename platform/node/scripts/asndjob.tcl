@@ -48,6 +48,8 @@ proc Report {} {
 # The running marker of a collection that this job started, while it runs;
 # a start that fails half-way must not leave its collection marked running.
 set ::RunningMarker ""
+# The lock on the results file of the collection that this job writes.
+set ::ResultsLock ""
 
 # Ends the job as failed with `text`, which names no parameter's text other
 # than names already checked.
@@ -55,6 +57,9 @@ proc Fail {text} {
     puts $text
     if {$::RunningMarker ne ""} {
         catch {file delete $::RunningMarker}
+    }
+    if {$::ResultsLock ne ""} {
+        catch {file delete $::ResultsLock}
     }
     exit 1
 }
@@ -221,40 +226,273 @@ proc ReadFile {path} {
     return $text
 }
 
-# Draws the next formatted-collection number of the node (1, 2, ...),
-# under a lock file so that two jobs never draw the same number.
-proc NextFormatId {} {
-    set dir "$::Root/var"
-    file mkdir $dir
-    set lock "$dir/format.lock"
-    set deadline [expr {[clock milliseconds] + 10000}]
-    while {[catch {open $lock {WRONLY CREAT EXCL}} handle]} {
-        if {[clock milliseconds] > $deadline} {
-            Fail "The node's format number is locked by another job."
-        }
-        after 50
+# The node's formatter program and the services file of the node's
+# databases that it logs on through.
+proc Formatter {homeDir} {
+    set program "$homeDir/ovlo/bin/ovlofmt"
+    if {![file executable $program]} {
+        Fail "The installation home has no formatter (ovlo/bin/ovlofmt)."
     }
-    close $handle
-    set seq "$dir/format.seq"
-    set last 0
-    if {[file isfile $seq]} {
-        set last [string trim [ReadFile $seq]]
-        if {![IsNumber $last]} {
-            set last 0
-        }
+    return $program
+}
+
+# Keeps a formatter's text from planting the markers that the trace
+# manager reads in a job's output (it may quote a server's message, and the
+# server may quote the user name).
+proc Neutral {text} {
+    return [string map {"QEL-" "QEL -" "(ID=" "(ID ="} [string trim $text]]
+}
+
+# Runs the formatter with `values` on its standard input, each followed by
+# a NUL byte (a password among them never stands on a command line).
+# Answers {ok output}.
+proc RunFormatter {homeDir mode values} {
+    set program [Formatter $homeDir]
+    set chan [open [list | $program $mode 2>@1] r+]
+    fconfigure $chan -translation binary
+    set payload ""
+    foreach value [linsert $values 0 "$::Root/sqlservices"] {
+        append payload [encoding convertto [encoding system] $value] "\0"
     }
-    set id [expr {$last + 1}]
-    WriteFile $seq "$id\n"
-    file delete $lock
+    puts -nonewline $chan $payload
+    flush $chan
+    chan close $chan write
+    set output [read $chan]
+    set ok [expr {![catch {close $chan}]}]
+    return [list $ok [encoding convertfrom [encoding system] $output]]
+}
+
+# Formats the collection's data file into the destination of the input
+# file and records the formatted copy in NAME.fmt; answers the collection
+# number that the destination database gave it.
+proc FormatCollection {homeDir dir name dat input service user} {
+    set full [InputValue $input full_format]
+    if {$full eq ""} {
+        set full 1
+    }
+    set commit [InputValue $input commit_after]
+    if {$commit eq ""} {
+        set commit 1000
+    }
+    if {($full ne "0" && $full ne "1") || ![IsNumber $commit]} {
+        Fail "The format mode or commit interval of the job's input is not valid."
+    }
+    set password [InputValue $input password]
+    lassign [RunFormatter $homeDir format [list $service $user $password "$dir/$dat" $full $commit]] \
+        ok output
+    # The number is the last line; a server's notices may come before it.
+    set id [string trim [lindex [split [string trim $output] "\n"] end]]
+    if {!$ok || ![IsNumber $id]} {
+        Fail "The collection $name was not formatted: [Neutral $output]"
+    }
+    WriteFile "$dir/$name.fmt" "$id\t$service\t$user\t$full\n" a
     return $id
 }
 
-# Stands in for the formatter: records the formatted collection with a new
-# number in COLLECTION.fmt and answers the number.
-proc RecordFormatted {collectionsDir name service user full} {
-    set id [NextFormatId]
-    WriteFile "$collectionsDir/$name.fmt" "$id\t$service\t$user\t$full\n" a
-    return $id
+# The lines of a home's event-set catalogue, each as {line-number fields}
+# with its seven tab-separated fields.
+proc CatalogLines {homeDir} {
+    set catalog "$homeDir/ovlo/fdf/catalog"
+    set lines {}
+    foreach entry [TreeLines $catalog] {
+        lassign $entry number line
+        set fields [split $line "\t"]
+        if {[llength $fields] != 7} {
+            TreeError $catalog $number
+        }
+        lappend lines [list $number $fields]
+    }
+    return $lines
+}
+
+# ---------------------------------------------------------------------------
+# The collector: the trace of the database server that the start job
+# writes into the collection's data file, which the formatter reads.
+#
+# The data file: a first line "QELDAT 1", then records of tab-separated
+# fields ("\N" for no value; "\\", "\t", "\n" and "\r" inside a value):
+#     c  NAME START-TIME SCHEDULED-BY        the collection (first)
+#     p  OS-VERSION                          the traced server's system
+#     f  ID VENDOR FACILITY VERSION          a traced facility version
+#     e  ID EVENT VALUE...                   one event of facility ID
+#     z  END-TIME                            the end (last)
+# An event's values are its timestamps (TIMESTAMP, TIMESTAMP_NANO; for a
+# duration event both for its start and for its end), then its items in the
+# order of the formatter's catalogue (a duration item's start, then end).
+# Times are "YYYY-MM-DD HH:MM:SS"; the nano parts count milliseconds.
+
+# The vendor and facility number of the database server the node traces.
+set ::ServerVendor 375904118
+set ::ServerFacility 5
+
+# The traced server's sessions {session-id user-id} and wait events
+# {event-number name}: the demo server's dictionary (the start input file
+# carries no logon of the traced database, so the collector knows its own).
+set ::TracedSessions {{1 11} {2 12} {3 13} {4 11} {5 14} {6 12}}
+set ::TracedWaits {{1 "block read wait"} {2 "log space wait"} {3 "latch spin"} {4 "client message"}}
+set ::TracedSystem "Linux"
+
+# The distinct facility versions of the server among the event sets of
+# `fdfFiles`, from the home's catalogue.
+proc ServerEventSets {homeDir fdfFiles} {
+    set sets {}
+    foreach entry [CatalogLines $homeDir] {
+        lassign [lindex $entry 1] file product version facility vendor
+        if {[lsearch -exact $fdfFiles $file] >= 0 && $facility eq $::ServerFacility &&
+                $vendor eq $::ServerVendor && [regexp {^[0-9]+(\.[0-9]+)*$} $version] &&
+                [lsearch -exact $sets $version] < 0} {
+            lappend sets $version
+        }
+    }
+    return $sets
+}
+
+# The user limits (code 6) and wait-event limits (code 7) of the input's
+# registration lines "1 VENDOR CODE ID FACILITY DATABASE": {users waits}.
+proc Limits {regids} {
+    set users {}
+    set waits {}
+    foreach line $regids {
+        set fields [regexp -all -inline {\S+} $line]
+        if {[llength $fields] < 5 || ![IsNumber [lindex $fields 2]] || ![IsNumber [lindex $fields 3]]} {
+            Fail "A registration line of the job's input is not valid."
+        }
+        set code [lindex $fields 2]
+        set id [expr {[lindex $fields 3] + 0}]
+        if {$code == 6 && [lsearch -exact $users $id] < 0} {
+            lappend users $id
+        } elseif {$code == 7 && [lsearch -exact $waits $id] < 0} {
+            lappend waits $id
+        }
+    }
+    return [list $users $waits]
+}
+
+# The entries of `entries` whose field `field` is one of `limits` (all of
+# them when there are no limits).
+proc Limited {entries field limits} {
+    set kept {}
+    foreach entry $entries {
+        if {[llength $limits] == 0 || [lsearch -exact $limits [lindex $entry $field]] >= 0} {
+            lappend kept $entry
+        }
+    }
+    return $kept
+}
+
+proc Escape {text} {
+    return [string map {"\\" "\\\\" "\t" "\\t" "\n" "\\n" "\r" "\\r"} $text]
+}
+
+# The collector's numbers: a linear congruential sequence seeded by the
+# collection name, so a collection's values are known from its name.
+proc Seed {name} {
+    set ::Random 20011
+    foreach c [split $name ""] {
+        set ::Random [expr {($::Random * 31 + [scan $c %c]) % 2147483648}]
+    }
+}
+
+proc Random {limit} {
+    set ::Random [expr {($::Random * 1103515245 + 12345) % 2147483648}]
+    return [expr {($::Random >> 8) % $limit}]
+}
+
+proc StartDataFile {path name start sets} {
+    Seed $name
+    set ::DataStart $start
+    set ::DataSets {}
+    set f [open $path w]
+    fconfigure $f -translation lf -buffering full
+    puts $f "QELDAT 1"
+    set node ""
+    if {[info exists ::env(ASND_NODE)]} {
+        set node $::env(ASND_NODE)
+    }
+    puts $f [join [list c [Escape $name] [clock format $start -format "%Y-%m-%d %H:%M:%S"] \
+        [Escape $node]] "\t"]
+    puts $f "p\t[Escape $::TracedSystem]"
+    set id 0
+    foreach version $sets {
+        incr id
+        puts $f [join [list f $id $::ServerVendor $::ServerFacility $version] "\t"]
+        lappend ::DataSets $id
+    }
+    set ::Statistics [dict create]
+    return $f
+}
+
+proc EndDataFile {f} {
+    puts $f "z\t[Now]"
+    close $f
+}
+
+# The statistics of a call: for each of the server's counters its value at
+# the start and at the end of the call, rising through the session's life.
+set ::Counters {PHYSICAL_READS DB_BLOCK_GETS CONSISTENT_GETS UCPU SCPU CURSOR_NUMBER SORT_MEMORY
+    SORT_DISK SORT_ROWS T_SCAN_ROWS_GOT UGA_MEMORY PGA_MEMORY REDO_ENTRIES REDO_SIZE INPUT_IO
+    OUTPUT_IO PAGEFAULTS PAGEFAULT_IO MAXRS_SIZE MISSED CURRENT_UID SCHEMA_UID ROW_COUNT}
+
+proc CallValues {sid uid hash address} {
+    set values [list $sid $sid $hash $hash $address $address]
+    foreach counter $::Counters {
+        set key "$sid.$counter"
+        set start [expr {[dict exists $::Statistics $key] ? [dict get $::Statistics $key] : 0}]
+        switch -- $counter {
+            UCPU - SCPU {
+                set end [expr {$start + [Random 50] / 1000.0}]
+                lappend values [format %.3f $start] [format %.3f $end]
+            }
+            MISSED {
+                set end [Random 2]
+                lappend values $end $end
+            }
+            CURRENT_UID - SCHEMA_UID {
+                set end $uid
+                lappend values $uid $uid
+            }
+            CURSOR_NUMBER {
+                set end [expr {$sid * 10 + [Random 5]}]
+                lappend values $end $end
+            }
+            default {
+                set end [expr {$start + [Random 100]}]
+                lappend values $start $end
+            }
+        }
+        dict set ::Statistics $key $end
+    }
+    lappend values BALANCED BALANCED
+    return $values
+}
+
+# One second of the trace: in every session, one statement with its text,
+# its parse, execute and two fetches, and one wait.
+proc TraceSecond {f second sessions waits} {
+    set at [clock format [expr {$::DataStart + $second}] -format "%Y-%m-%d %H:%M:%S"]
+    foreach id $::DataSets {
+        set index 0
+        foreach session $sessions {
+            lassign $session sid uid
+            set hash [expr {100000 + [Random 900000]}]
+            set address [format %08X [Random 2147483647]]
+            set text "SELECT COL_[Random 9] FROM DEMO_TABLE_[Random 7] WHERE KEY_ID = :1"
+            puts $f [join [list e $id 7 $at [expr {$index}] $sid [Escape $text] $hash $address] "\t"]
+            set ms 100
+            foreach event {8 9 10 10} {
+                set values [CallValues $sid $uid $hash $address]
+                puts $f [join [concat [list e $id $event $at [expr {$ms + $index}] $at \
+                    [expr {$ms + $index + 50}]] $values] "\t"]
+                incr ms 100
+            }
+            if {[llength $waits] > 0} {
+                lassign [lindex $waits [expr {($second + $index) % [llength $waits]}]] number name
+                puts $f [join [list e $id 13 $at [expr {600 + $index}] $sid [expr {1 + [Random 500]}] \
+                    [Escape $name]] "\t"]
+            }
+            incr index
+        }
+    }
 }
 
 # ---------------------------------------------------------------------------
@@ -293,12 +531,8 @@ proc Discover {params} {
         }
 
         set catalog "$dir/ovlo/fdf/catalog"
-        foreach entry [TreeLines $catalog] {
-            lassign $entry number line
-            set fields [split $line "\t"]
-            if {[llength $fields] != 7} {
-                TreeError $catalog $number
-            }
+        foreach entry [CatalogLines $dir] {
+            lassign $entry number fields
             lassign $fields file product facVersion facNumber vendor eventSet comment
             foreach token [list $product $facVersion $vendor $eventSet] {
                 if {![regexp {^\S+$} $token]} {
@@ -358,6 +592,13 @@ proc Start {params} {
         Fail "The collection's format destination is missing from the job's input."
     }
 
+    set maxBytes [InputValue $input max_cdf]
+    if {$maxBytes ne "" && ![regexp {^[0-9]{1,10}$} $maxBytes]} {
+        Fail "The results file maximum of the job's input is not a number."
+    }
+    set sets [ServerEventSets $homeDir $fdfFiles]
+    lassign [Limits [dict get $input regid]] users waits
+
     set dir [CollectionsDir $homeDir]
     set running "$dir/$name.run"
     set stop "$dir/$name.stop"
@@ -367,6 +608,13 @@ proc Start {params} {
     puts -nonewline $handle $::JobId
     close $handle
     set ::RunningMarker $running
+    # Two collections given one results file would overwrite each other's
+    # data: the file is locked while its collection runs.
+    if {[catch {open "$dir/$cdf.lock" {WRONLY CREAT EXCL}} handle]} {
+        Fail "The results file $cdf is being written by another running collection."
+    }
+    close $handle
+    set ::ResultsLock "$dir/$cdf.lock"
     file delete $stop
 
     set header "collection= $name\njob= $::JobId\nstarted= [Now]\n"
@@ -374,19 +622,30 @@ proc Start {params} {
         append header "fdf_file= $file\n"
     }
     WriteFile "$dir/$cdf" "${header}state= running\n"
-    WriteFile "$dir/$dat" ""
-
     set begin [clock milliseconds]
+    set data [StartDataFile "$dir/$dat" $name [clock seconds] $sets]
+    set sessions [Limited $::TracedSessions 1 $users]
+    set waitEvents [Limited $::TracedWaits 0 $waits]
+
     set end [expr {$begin + $duration * 1000}]
     set beat [expr {$begin + $interval * 1000}]
     set how completed
+    set second 0
     while 1 {
         if {[file exists $stop]} {
             set how stopped
             break
         }
         set now [clock milliseconds]
-        if {$now >= $end} {
+        # Every second of the collection that has passed is traced; when
+        # the duration is over, all of them, so a run of a given length
+        # always holds the same events.
+        set upTo [expr {$now >= $end ? $duration : min($duration, ($now - $begin) / 1000)}]
+        while {$second < $upTo && ($maxBytes eq "" || [tell $data] < $maxBytes)} {
+            TraceSecond $data $second $sessions $waitEvents
+            incr second
+        }
+        if {$now >= $end || ($maxBytes ne "" && [tell $data] >= $maxBytes)} {
             break
         }
         if {$now >= $beat} {
@@ -396,13 +655,16 @@ proc Start {params} {
         }
         after 100
     }
+    EndDataFile $data
     WriteFile "$dir/$cdf" "ended= [Now]\nstate= $how\n" a
+    file delete $::ResultsLock
+    set ::ResultsLock ""
     Message 158
     Report
     if {$formatFlag eq "1"} {
         Message 177
         Report
-        set id [RecordFormatted $dir $name $service $user [InputValue $input full_format]]
+        set id [FormatCollection $homeDir $dir $name $dat $input $service $user]
         Message 176 $id
         Report
     }
@@ -447,7 +709,7 @@ proc Format {params} {
     }
     set homeDir [HomeDir [lindex $params 0]]
     set input [ReadInput]
-    lassign [InputCollection $input] name cdf
+    lassign [InputCollection $input] name cdf dat
     set dir [CollectionsDir $homeDir]
     if {[file exists "$dir/$name.run"]} {
         Fail "The collection $name is still running."
@@ -459,7 +721,7 @@ proc Format {params} {
     if {$service eq "" || $user eq ""} {
         Fail "The format destination is missing from the job's input."
     }
-    set id [RecordFormatted $dir $name $service $user [InputValue $input full_format]]
+    set id [FormatCollection $homeDir $dir $name $dat $input $service $user]
     Message 176 $id
 }
 
@@ -502,10 +764,13 @@ proc DeleteFormattedData {params} {
     if {[llength $params] == 6 && ![IsNumber $formatId]} {
         Fail "The formatted collection's number is not a number."
     }
+    if {[regexp {[\x00-\x1f]} "$service$user"]} {
+        Fail "The format destination holds control characters."
+    }
     set dir [CollectionsDir $homeDir]
     set records "$dir/$name.fmt"
     set kept ""
-    set removed 0
+    set numbers {}
     if {[file isfile $records]} {
         foreach line [split [ReadFile $records] "\n"] {
             if {$line eq ""} {
@@ -515,18 +780,32 @@ proc DeleteFormattedData {params} {
             if {[string equal -nocase $recordService $service] &&
                     [string equal -nocase $recordUser $user] &&
                     ([llength $params] == 5 || $id eq $formatId)} {
-                incr removed
+                lappend numbers $id
             } else {
                 append kept "$line\n"
             }
         }
+    }
+    # A number the trace manager names is removed even when this node has
+    # no record of it (the records may have been lost with a node's files).
+    if {[llength $params] == 6 && [lsearch -exact $numbers $formatId] < 0} {
+        lappend numbers $formatId
+    }
+    if {[llength $numbers] > 0} {
+        lassign [RunFormatter $homeDir delete [concat [list $service $user $password] $numbers]] \
+            ok output
+        if {!$ok} {
+            Fail "The formatted data of $name were not deleted: [Neutral $output]"
+        }
+    }
+    if {[file isfile $records]} {
         if {$kept eq ""} {
             file delete $records
         } else {
             WriteFile $records $kept
         }
     }
-    puts "Formatted data deleted: $removed."
+    puts "Formatted data deleted: [llength $numbers]."
 }
 
 # ---------------------------------------------------------------------------

@@ -56,14 +56,14 @@ TEST_F(NodeDiscovery, ReportsEveryHomeInTheFormTheParserReads)
               "fac_name: ONYX\r\n"
               "fac_ver: 8.0\r\n"
               "fac_num: 5\r\n"
-              "vendor: 1\r\n"
+              "vendor: 375904118\r\n"
               "class: ALL\r\n"
               "comment: All database events\r\n"
               "fdf_file: ony_io.fdf\r\n"
               "fac_name: ONYX\r\n"
               "fac_ver: 8.0\r\n"
               "fac_num: 5\r\n"
-              "vendor: 1\r\n"
+              "vendor: 375904118\r\n"
               "class: IO\r\n"
               "comment: Input and output\r\n"
               "\r\n"
@@ -118,8 +118,7 @@ using NodeCollection = NodeTreeTest;
 
 TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
 {
-    const std::string format = "full_format= 1\r\nusername= scowl\r\npassword= tapir\r\n"
-                               "service= ONYX\r\ncommit_after= 100\r\n";
+    const std::string format = Destination();
     struct Case {
         const char* id;
         std::vector<std::string> params;
@@ -149,8 +148,9 @@ TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
     }
     std::string cdf = ReadUnixFile(Collections() + "/c3.cdf");
     EXPECT_NE(std::string::npos, cdf.find("fdf_file= ony_all.fdf\nfdf_file= ony_io.fdf\n"));
-    EXPECT_EQ("1\tONYX\tscowl\t1\n", ReadUnixFile(Collections() + "/c3.fmt"));
-    EXPECT_EQ(std::string::npos, cdf.find("tapir"));
+    EXPECT_EQ("1\t" + Dest().Service() + "\t" + Dest().User() + "\t1\n",
+              ReadUnixFile(Collections() + "/c3.fmt"));
+    EXPECT_EQ(std::string::npos, cdf.find(Dest().Password()));
 }
 
 TEST_F(NodeCollection, StartIsRefusedWhenItCannotRun)
@@ -237,10 +237,11 @@ TEST_F(NodeCollection, StopEndsTheRunningCollection)
 TEST_F(NodeCollection, FormatNumbersEachFormattedCopy)
 {
     Completed(RunJob({"asndsc", "/h1", "0", "1"}, Input("c1")));
-    const std::string dest = "full_format= 0\r\nusername= scowl\r\npassword= tapir\r\nservice= ONYX\r\n";
+    const std::string dest = Destination("0");
     EXPECT_EQ(NodeMessage(176, 1), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
     EXPECT_EQ(NodeMessage(176, 2), Completed(RunJob({"asndfmt", "/h1"}, Input("c1", dest))));
-    EXPECT_EQ("1\tONYX\tscowl\t0\n2\tONYX\tscowl\t0\n", ReadUnixFile(Collections() + "/c1.fmt"));
+    const std::string copy = "\t" + Dest().Service() + "\t" + Dest().User() + "\t0\n";
+    EXPECT_EQ("1" + copy + "2" + copy, ReadUnixFile(Collections() + "/c1.fmt"));
 
     WriteUnixFile(Collections() + "/c2.cdf", "x");
     WriteUnixFile(Collections() + "/c2.run", "9");
@@ -277,21 +278,28 @@ TEST_F(NodeCollection, DeleteCollectionFilesRemovesWhatItNames)
 
 TEST_F(NodeCollection, DeleteFormattedDataRemovesTheMatchingCopies)
 {
-    WriteUnixFile(Collections() + "/c1.fmt",
-                  "1\tONYX\tscowl\t1\n2\tONYX\tscowl\t0\n3\tONYX\tsys\t1\n4\tSALES\tscowl\t1\n");
+    const std::string s = Dest().Service(), u = Dest().User(), p = Dest().Password();
+    WriteUnixFile(Collections() + "/c1.fmt", "1\t" + s + "\t" + u + "\t1\n2\t" + s + "\t" + u +
+                                                 "\t0\n3\t" + s + "\tsys\t1\n4\tSALES\t" + u + "\t1\n");
     EXPECT_EQ("Formatted data deleted: 1.\r\n",
-              Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "tapir", "ONYX", "2"})));
-    EXPECT_EQ("1\tONYX\tscowl\t1\n3\tONYX\tsys\t1\n4\tSALES\tscowl\t1\n",
+              Completed(RunJob({"asnddfd", "/h1", "c1", u, p, s, "2"})));
+    EXPECT_EQ("1\t" + s + "\t" + u + "\t1\n3\t" + s + "\tsys\t1\n4\tSALES\t" + u + "\t1\n",
               ReadUnixFile(Collections() + "/c1.fmt"));
+    std::string upper = u, lower = s;
+    for (char& c : upper) c = toupper(c);
+    for (char& c : lower) c = tolower(c);
     EXPECT_EQ("Formatted data deleted: 1.\r\n",
-              Completed(RunJob({"asnddfd", "/h1", "c1", "SCOWL", "tapir", "onyx"})))
+              Completed(RunJob({"asnddfd", "/h1", "c1", upper, p, lower})))
         << "user and service compare without regard to case";
-    EXPECT_EQ("3\tONYX\tsys\t1\n4\tSALES\tscowl\t1\n", ReadUnixFile(Collections() + "/c1.fmt"));
-    Completed(RunJob({"asnddfd", "/h1", "c1", "sys", "x", "ONYX"}));
-    Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "x", "SALES"}));
+    EXPECT_EQ("3\t" + s + "\tsys\t1\n4\tSALES\t" + u + "\t1\n", ReadUnixFile(Collections() + "/c1.fmt"));
+    EXPECT_EQ("Formatted data deleted: 0.\r\n", Completed(RunJob({"asnddfd", "/h1", "c1", u, p, s})));
+    EXPECT_TRUE(Failed(RunJob({"asnddfd", "/h1", "c1", "sys", "x", s})))
+        << "a destination that refuses the logon fails the job";
+    EXPECT_EQ("3\t" + s + "\tsys\t1\n4\tSALES\t" + u + "\t1\n", ReadUnixFile(Collections() + "/c1.fmt"))
+        << "a failed delete keeps its records";
+    WriteUnixFile(Collections() + "/c1.fmt", "1\t" + s + "\t" + u + "\t1\n");
+    Completed(RunJob({"asnddfd", "/h1", "c1", u, p, s}));
     EXPECT_FALSE(FileExists(Collections() + "/c1.fmt")) << "no copy left, no records file";
-    EXPECT_EQ("Formatted data deleted: 0.\r\n",
-              Completed(RunJob({"asnddfd", "/h1", "c1", "scowl", "x", "ONYX"})));
 }
 
 // The parameters come on standard input only: a job started with them on

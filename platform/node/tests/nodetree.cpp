@@ -71,14 +71,29 @@ void NodeTreeTest::SetUp()
     WriteUnixFile(h1 + "/admin/services", "ONYX onyx\r\n# retired: OLD old\nSALES   sales\n");
     WriteUnixFile(h1 + "/admin/version", "8.0.5\n");
     WriteUnixFile(h1 + "/fdf/catalog",
-                  "ony_all.fdf\tONYX\t8.0\t5\t1\tALL\tAll database events\n"
-                  "missing.fdf\tONYX\t8.0\t5\t1\tGONE\tNot installed\n"
-                  "ony_io.fdf\tONYX\t8.0\t5\t1\tIO\t  Input and output  \r\n");
+                  "ony_all.fdf\tONYX\t8.0\t5\t375904118\tALL\tAll database events\n"
+                  "missing.fdf\tONYX\t8.0\t5\t375904118\tGONE\tNot installed\n"
+                  "ony_io.fdf\tONYX\t8.0\t5\t375904118\tIO\t  Input and output  \r\n");
     WriteUnixFile(h1 + "/fdf/ony_all.fdf", "");
     WriteUnixFile(h1 + "/fdf/ony_io.fdf", "");
     for (const char* home : {"/h1", "/opt/h2"})
         WriteUnixFile(Root() + home + "/ovlo/scripts/tcl/asndjob.tcl",
                       ReadUnixFile(JobScriptSource()));
+    WriteUnixFile(h1 + "/bin/.keep", "");
+    ASSERT_EQ(0, symlink(QEL_FORMATTER, (h1 + "/bin/ovlofmt").c_str()));
+    std::string why;
+    m_dest = qeltest::TestDatabase::Make(qelsql::Backend::Sqlite, &why);
+    ASSERT_TRUE(m_dest) << why;
+    Destination();
+}
+
+std::string NodeTreeTest::Destination(const std::string& full, const qeltest::TestDatabase* db)
+{
+    if (!db) db = m_dest.get();
+    // The process's services file names every test database.
+    WriteUnixFile(Root() + "/sqlservices", ReadUnixFile(getenv("QEL_SQL_SERVICES")));
+    return "full_format= " + full + "\r\nusername= " + db->User() + "\r\npassword= " + db->Password() +
+           "\r\nservice= " + db->Service() + "\r\ncommit_after= 100\r\n";
 }
 
 NodeJobCommand NodeTreeTest::Command(const std::vector<std::string>& params,

@@ -8,6 +8,9 @@
 #include "qelgtest.h"
 #include "qeltestsupport.h"
 #include "nodejob.h"
+#include "testdb.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -33,7 +36,9 @@ JobRun RunCommand(const NodeJobCommand& command);
 //   /h1      services ONYX/onyx and SALES/sales, version 8.0.5, event sets
 //            ony_all.fdf and ony_io.fdf (and a catalogue line whose file is
 //            missing);
-//   /opt/h2  nothing installed but the job script.
+//   /opt/h2  nothing installed but the job script;
+// the node's formatter in /h1, and a SQLite database as the destination
+// of its formats, named in the node's services file.
 class NodeTreeTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -49,6 +54,12 @@ protected:
                            unsigned long jobId);
     // A start input file for collection `name` (results file NAME.cdf).
     static std::string Input(const std::string& name, const std::string& extra = "");
+    // The format destination lines of a start input file for database `db`
+    // (the fixture's own when none is given), with that full-format flag.
+    std::string Destination(const std::string& full = "1", const qeltest::TestDatabase* db = nullptr);
+    const qeltest::TestDatabase& Dest() const { return *m_dest; }
+
+    std::unique_ptr<qeltest::TestDatabase> m_dest;
 
 private:
     TempDir m_dir{"qelnode"};

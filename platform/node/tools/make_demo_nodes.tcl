@@ -2,16 +2,20 @@
 # tree described in platform/node/README.md) and the console configuration
 # sections that name them.
 #
-#     tclsh make_demo_nodes.tcl DEST
+#     tclsh make_demo_nodes.tcl DEST [FORMATTER]
 #
-# Homes, services, versions, catalogues, definition files and job scripts
-# are written afresh; collections and the nodes' working areas are kept.
+# Homes, services, versions, catalogues, definition files, job scripts and
+# the formatter program (FORMATTER, when given) are written afresh;
+# collections and the nodes' working areas are kept.  The nodes format into
+# the demo's databases: their services file names the service "demo", the
+# SQLite file DEST/../repo.db.
 
-if {[llength $argv] != 1} {
-    puts stderr "usage: tclsh make_demo_nodes.tcl DEST"
+if {[llength $argv] < 1 || [llength $argv] > 2} {
+    puts stderr "usage: tclsh make_demo_nodes.tcl DEST \[FORMATTER\]"
     exit 2
 }
 set dest [file normalize [lindex $argv 0]]
+set formatter [lindex $argv 1]
 set script [file normalize [file join [file dirname [info script]] .. scripts asndjob.tcl]]
 
 # Each node: its homes in order; each home: its services, collector
@@ -22,9 +26,9 @@ set nodes {
             services {{ONYX onyx} {SALES sales}}
             version 8.1.7
             catalog {
-                {ony_all.fdf ONYX 8.0 5 1 ALL {All events of the database}}
-                {ony_io.fdf ONYX 8.0 5 1 IO {Input and output of the database}}
-                {sales_all.fdf SALES 8.0 5 1 ALL {All events of the sales database}}
+                {ony_all.fdf ONYX 8.0 5 375904118 ALL {All events of the database}}
+                {ony_io.fdf ONYX 8.0 5 375904118 IO {Input and output of the database}}
+                {sales_all.fdf SALES 8.0 5 375904118 ALL {All events of the sales database}}
                 {net_all.fdf NET 2.3 3 1 ALL {All events of the network listener}}
             }
         }
@@ -32,7 +36,7 @@ set nodes {
             services {{HR hr}}
             version 7.3.4
             catalog {
-                {hr_all.fdf HR 7.3 5 1 ALL {All events of the personnel database}}
+                {hr_all.fdf HR 7.3 5 375904118 ALL {All events of the personnel database}}
             }
         }
     }
@@ -41,8 +45,8 @@ set nodes {
             services {{MAIL mail}}
             version 8.0.5
             catalog {
-                {mail_all.fdf MAIL 8.0 5 1 ALL {All events of the mail database}}
-                {mail_wait.fdf MAIL 8.0 5 1 WAITS {Wait events of the mail database}}
+                {mail_all.fdf MAIL 8.0 5 375904118 ALL {All events of the mail database}}
+                {mail_wait.fdf MAIL 8.0 5 375904118 WAITS {Wait events of the mail database}}
             }
         }
     }
@@ -79,8 +83,13 @@ dict for {node homes} $nodes {
         WriteFile "$dir/ovlo/fdf/catalog" $catalog
         file mkdir "$dir/ovlo/scripts/tcl" "$dir/ovlo/collections"
         file copy -force $script "$dir/ovlo/scripts/tcl/asndjob.tcl"
+        if {$formatter ne ""} {
+            file mkdir "$dir/ovlo/bin"
+            file copy -force $formatter "$dir/ovlo/bin/ovlofmt"
+        }
     }
     WriteFile "$root/homes" $list
+    WriteFile "$root/sqlservices" "# the databases this node formats into\ndemo  sqlite  ../../repo.db\n"
     append config "\n\[node $node\]\nroot = $root\n"
     foreach database $databases {
         append config "database = $database\n"
