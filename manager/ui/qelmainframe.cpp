@@ -5,6 +5,9 @@
 
 #include "qelapp.h"
 #include "qelcollection.h"
+#include "qeldeletecollectiondlg.h"
+#include "qeldiscoverydlg.h"
+#include "qelpreferencesdlg.h"
 #include "qeldoc.h"
 #include "qeljob.h"
 #include "qelnavview.h"
@@ -472,8 +475,35 @@ void QELMainFrame::StopCollection(const LythString& strName)
 
 void QELMainFrame::OnFormat()
 {
-    // The format dialog is not in this release.
-    ShowNotAvailable();
+    LythString strName = GetSelectedName();
+    LythString strCaption = ResText(IDS_FORMAT_CAPTION);
+    strCaption += strName;
+    QELFormatDlg dlg(strCaption, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    int nID = -1;
+    PimoResult r = QELCollection::GetID(strName, nID);
+    LythString strLine;
+    if (!r.Succeeded()) {
+        strLine.Format("QELCollection::GetID Failed.\n%s\n", r.GetErrorText().GetString());
+        QELApp::LogText(strLine);
+    }
+    if (nID == -1) {
+        strLine.Format("Collection Not Formatted.  Collection Id %d Invalid.\n", nID);
+        QELApp::LogText(strLine);
+        return;
+    }
+    strLine.Format("Formatting Collection Id: %d\n", nID);
+    QELApp::LogText(strLine);
+    QELCollection collection;
+    r = collection.Create(nID);
+    if (!r.Succeeded()) {
+        strLine.Format("QELCollection::Create Failed.\n%s\n", r.GetErrorText().GetString());
+        QELApp::LogText(strLine);
+        return;
+    }
+    collection.Format(strName, (LPCTSTR)dlg.m_strCommitInterval, (short)dlg.m_bPartial, (LPCTSTR)dlg.m_strPassword,
+                      (LPCTSTR)dlg.m_strService, (LPCTSTR)dlg.m_strUser);
 }
 
 void QELMainFrame::OnViewFormatted()
@@ -483,8 +513,15 @@ void QELMainFrame::OnViewFormatted()
 
 void QELMainFrame::OnDelete()
 {
-    // The delete dialog (format runs to delete, the collection files box)
-    // is not in this release.
+    LythString strName = GetSelectedName();
+    QELDeleteCollectionDlg dlg(strName, FALSE, nullptr);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (dlg.GetChosenFormats().IsEmpty() && !dlg.GetDeleteFiles()) {
+        DeleteCollectionFromRepository(strName);
+        return;
+    }
+    // The delete progress dialog is not in this release.
     ShowNotAvailable();
 }
 
@@ -517,6 +554,10 @@ BOOL QELMainFrame::DeleteCollectionFromRepository(const LythString& strName)
 
 void QELMainFrame::OnDeleteFormatted()
 {
+    QELDeleteCollectionDlg dlg(GetSelectedName(), TRUE, nullptr);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The delete progress dialog is not in this release.
     ShowNotAvailable();
 }
 
@@ -550,6 +591,9 @@ void QELMainFrame::OnDiscovery()
         }
         ::VariantClear(&nodes);
     }
-    // The discovery dialog and its progress dialog are not in this release.
+    QELDiscoveryDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The discovery progress dialog is not in this release.
     ShowNotAvailable();
 }
