@@ -8,6 +8,7 @@
 #include "qeldeletecollectiondlg.h"
 #include "qeldiscoverydlg.h"
 #include "qelpreferencesdlg.h"
+#include "qelviewformatteddlg.h"
 #include "qeldoc.h"
 #include "qeljob.h"
 #include "qelnavview.h"
@@ -508,7 +509,8 @@ void QELMainFrame::OnFormat()
 
 void QELMainFrame::OnViewFormatted()
 {
-    ShowNotAvailable();
+    QELViewFormattedDlg dlg(GetActiveQELDoc(), GetSelectedName(), nullptr);
+    dlg.DoModal();
 }
 
 void QELMainFrame::OnDelete()
@@ -521,8 +523,26 @@ void QELMainFrame::OnDelete()
         DeleteCollectionFromRepository(strName);
         return;
     }
-    // The delete progress dialog is not in this release.
-    ShowNotAvailable();
+    RunProgressDialog(new QELDeleteCollectionProgressDlg(strName, GetActiveQELDoc(), &dlg.GetChosenFormats(),
+                                                         dlg.GetDeleteFiles(), this));
+}
+
+QELDoc* QELMainFrame::GetActiveQELDoc()
+{
+    return dynamic_cast<QELDoc*>(GetActiveDocument());
+}
+
+void QELMainFrame::RunProgressDialog(QELProgressDlg* pDlg, BOOL bRefreshNavigator)
+{
+    m_pRunningProgressDlg = pDlg;
+    pDlg->DoModal();
+    if (bRefreshNavigator) {
+        QELNavView* pNav = GetNavView();
+        if (pNav != nullptr && !pNav->Refresh())
+            QELApp::DisplayMessage(23, MB_ICONWARNING);
+    }
+    delete pDlg;
+    m_pRunningProgressDlg = nullptr;
 }
 
 BOOL QELMainFrame::DeleteCollectionFromRepository(const LythString& strName)
@@ -554,11 +574,11 @@ BOOL QELMainFrame::DeleteCollectionFromRepository(const LythString& strName)
 
 void QELMainFrame::OnDeleteFormatted()
 {
-    QELDeleteCollectionDlg dlg(GetSelectedName(), TRUE, nullptr);
+    LythString strName = GetSelectedName();
+    QELDeleteCollectionDlg dlg(strName, TRUE, nullptr);
     if (dlg.DoModal() != IDOK)
         return;
-    // The delete progress dialog is not in this release.
-    ShowNotAvailable();
+    RunProgressDialog(new QELDeleteFormattedProgressDlg(strName, GetActiveQELDoc(), &dlg.GetChosenFormats(), this));
 }
 
 void QELMainFrame::OnDeleteFiles()
@@ -566,8 +586,7 @@ void QELMainFrame::OnDeleteFiles()
     LythString strName = GetSelectedName();
     if (!AskYesNo(GetSafeHwnd(), IDS_DELETE_FILES_PROMPT, IDS_DELETE_FILES_CAPTION, strName))
         return;
-    // The delete-files progress dialog is not in this release.
-    ShowNotAvailable();
+    RunProgressDialog(new QELDeleteFilesProgressDlg(strName, GetActiveQELDoc(), this));
 }
 
 void QELMainFrame::OnDiscovery()
@@ -594,6 +613,5 @@ void QELMainFrame::OnDiscovery()
     QELDiscoveryDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
-    // The discovery progress dialog is not in this release.
-    ShowNotAvailable();
+    RunProgressDialog(new QELDiscoveryProgressDlg(GetActiveQELDoc(), dlg.GetChosenNodes(), this), TRUE);
 }

@@ -244,6 +244,28 @@ TEST_P(DeleteCollectionDialog, FormattedModeAndTheAdvancedToggle)
     dlg.DestroyWindow();
 }
 
+// Not a check: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the expanded dialog.
+// QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).
+TEST_P(DeleteCollectionDialog, DISABLED_PictureOfTheExpandedDialog)
+{
+    TestDeleteDlg dlg("col_a", FALSE, TRUE);
+    Open(dlg);
+    ClickRow(dlg, 2);
+    ClickButton(dlg, IDC_QEL_DELETE_ADVANCED);
+    dlg.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpUntilIdle();
+    CRect rc;
+    dlg.GetClientRect(&rc);
+    dlg.ClientToScreen(&rc);
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "delete-collection.bmp"));
+    dlg.DestroyWindow();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeleteCollectionDialog, AllBackends(), BackendName);
 
 // ---- ParseConnectString and SpinDeltaStep -----------------------------------------------------
