@@ -5,6 +5,7 @@
 #include "qeldeletecollectiondlg.h"
 
 #include "qelapp.h"
+#include "qelchecklist.h"
 #include "qelmainframe.h"
 #include "qelnavview.h"
 #include "qelr_res.h"
@@ -87,8 +88,7 @@ BOOL QELDeleteCollectionDlg::OnInitDialog()
     if (!m_bActive)
         return TRUE;
     SetAllRows(QELPIC_CHOSEN);
-    m_images.Create(QELNAV_BITMAP, QELNAV_PICTURE_WIDTH, QELNAV_IMAGE_GROWTH, QELNAV_TRANSPARENT);
-    m_list.SetImageList(&m_images, LVSIL_SMALL);
+    QELAttachCheckImages(m_list, m_images);
     m_nTotal = (int)m_chosen.GetCount();
     return TRUE;
 }
@@ -147,15 +147,6 @@ void QELDeleteCollectionDlg::OnPaint()
     ::DrawIcon(dc.GetSafeHdc(), rc.left, rc.top, ::LoadIcon(nullptr, IDI_QUESTION));
 }
 
-int QELDeleteCollectionDlg::GetRowImage(int nRow) const
-{
-    LVITEM item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = nRow;
-    m_list.GetItem(&item);
-    return item.iImage;
-}
-
 void QELDeleteCollectionDlg::SetRowState(int nRow, int nImage)
 {
     QELFormat* pRun = reinterpret_cast<QELFormat*>(m_list.GetItemData(nRow));
@@ -181,7 +172,7 @@ void QELDeleteCollectionDlg::SetRowState(int nRow, int nImage)
         QELFormat* pOther = reinterpret_cast<QELFormat*>(m_list.GetItemData(i));
         if (pOther == nullptr || !pOther->IsSame(*pRun))
             continue;
-        m_list.SetItem(i, 0, LVIF_IMAGE, nullptr, nImage, 0, 0, 0);
+        QELSetRowImage(m_list, i, nImage);
         m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
 }
@@ -198,7 +189,7 @@ void QELDeleteCollectionDlg::UpdateFormattedBox()
     int nChecked = 0;
     const int nRows = m_list.GetItemCount();
     for (int i = 0; i < nRows; ++i)
-        nChecked += GetRowImage(i) == QELPIC_CHOSEN;
+        nChecked += QELGetRowImage(m_list, i) == QELPIC_CHOSEN;
     m_nFormattedState = nChecked == 0 ? BST_UNCHECKED : nChecked == nRows ? BST_CHECKED : BST_INDETERMINATE;
     CheckDlgButton(IDC_QEL_DELETE_FORMATTED_BOX, m_nFormattedState);
 }
@@ -210,24 +201,14 @@ void QELDeleteCollectionDlg::OnClickList(NMHDR* pNotify, LRESULT* pResult)
     if (!m_bActive)
         return;
     const NMITEMACTIVATE* pClick = reinterpret_cast<const NMITEMACTIVATE*>(pNotify);
-    int nRow = -1;
-    const int nRows = m_list.GetItemCount();
-    for (int i = 0; i < nRows && nRow < 0; ++i) {
-        CRect rc;
-        if (m_list.GetItemRect(i, &rc, LVIR_BOUNDS) && rc.PtInRect(pClick->ptAction))
-            nRow = i;
-    }
+    const int nRow = QELRowAtPoint(m_list, pClick->ptAction);
     if (nRow < 0)
         return;
-    SetRowState(nRow, GetRowImage(nRow) == QELPIC_CHOSEN ? QELPIC_UNCHOSEN : QELPIC_CHOSEN);
-    if (m_bFormattedMode) {
-        BOOL bAny = FALSE;
-        for (int i = 0; i < nRows && !bAny; ++i)
-            bAny = GetRowImage(i) == QELPIC_CHOSEN;
-        m_btnOK.EnableWindow(bAny);
-    } else {
+    SetRowState(nRow, QELGetRowImage(m_list, nRow) == QELPIC_CHOSEN ? QELPIC_UNCHOSEN : QELPIC_CHOSEN);
+    if (m_bFormattedMode)
+        m_btnOK.EnableWindow(QELAnyRowChosen(m_list));
+    else
         UpdateFormattedBox();
-    }
 }
 
 void QELDeleteCollectionDlg::OnFormattedBox()

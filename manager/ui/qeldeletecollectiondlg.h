@@ -53,7 +53,6 @@ protected:
     // Gives row nRow picture nImage and chooses or drops its run (invariant 1).
     void SetRowState(int nRow, int nImage);
     void SetAllRows(int nImage);
-    int GetRowImage(int nRow) const;
     void UpdateFormattedBox();
 
     LythString m_strName;

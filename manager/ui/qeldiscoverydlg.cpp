@@ -3,6 +3,7 @@
 
 #include "consoledriver.h"
 #include "qelapp.h"
+#include "qelchecklist.h"
 #include "qelnavview.h"
 #include "qelnode.h"
 #include "qelobjectnames.h"
@@ -40,8 +41,7 @@ BOOL QELDiscoveryDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_bInitialised = TRUE;
-    m_images.Create(QELNAV_BITMAP, QELNAV_PICTURE_WIDTH, QELNAV_IMAGE_GROWTH, QELNAV_TRANSPARENT);
-    m_list.SetImageList(&m_images, LVSIL_SMALL);
+    QELAttachCheckImages(m_list, m_images);
     m_list.InitColumns(IDS_DISCOVERY_COLUMNS);
     FillList();
 
@@ -119,39 +119,20 @@ void QELDiscoveryDlg::FillList()
     nodes.DeleteAll();
 }
 
-int QELDiscoveryDlg::GetRowImage(int nRow) const
-{
-    LVITEM item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = nRow;
-    m_list.GetItem(&item);
-    return item.iImage;
-}
-
-void QELDiscoveryDlg::SetRowImage(int nRow, int nImage)
-{
-    m_list.SetItem(nRow, 0, LVIF_IMAGE, nullptr, nImage, 0, 0, 0);
-}
-
 void QELDiscoveryDlg::EnableContinue()
 {
-    BOOL bAny = FALSE;
-    for (int i = 0; i < m_list.GetItemCount() && !bAny; ++i)
-        bAny = GetRowImage(i) == QELPIC_CHOSEN;
-    m_btnContinue.EnableWindow(bAny);
+    m_btnContinue.EnableWindow(QELAnyRowChosen(m_list));
 }
 
 void QELDiscoveryDlg::OnClickList(NMHDR* pNotify, LRESULT* pResult)
 {
     *pResult = 0;
     const NMITEMACTIVATE* pClick = reinterpret_cast<const NMITEMACTIVATE*>(pNotify);
-    for (int i = 0; i < m_list.GetItemCount(); ++i) {
-        CRect rc;
-        if (m_list.GetItemRect(i, &rc, LVIR_BOUNDS) && rc.PtInRect(pClick->ptAction)) {
-            SetRowImage(i, GetRowImage(i) == QELPIC_CHOSEN ? QELPIC_UNCHOSEN : QELPIC_CHOSEN);
-            m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            break;
-        }
+    const int nRow = QELRowAtPoint(m_list, pClick->ptAction);
+    if (nRow >= 0) {
+        QELSetRowImage(m_list, nRow,
+                       QELGetRowImage(m_list, nRow) == QELPIC_CHOSEN ? QELPIC_UNCHOSEN : QELPIC_CHOSEN);
+        m_list.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
     EnableContinue();
 }
@@ -159,14 +140,14 @@ void QELDiscoveryDlg::OnClickList(NMHDR* pNotify, LRESULT* pResult)
 void QELDiscoveryDlg::OnSelectAll()
 {
     for (int i = 0; i < m_list.GetItemCount(); ++i)
-        SetRowImage(i, QELPIC_CHOSEN);
+        QELSetRowImage(m_list, i, QELPIC_CHOSEN);
     EnableContinue();
 }
 
 void QELDiscoveryDlg::OnClearAll()
 {
     for (int i = 0; i < m_list.GetItemCount(); ++i)
-        SetRowImage(i, QELPIC_UNCHOSEN);
+        QELSetRowImage(m_list, i, QELPIC_UNCHOSEN);
     EnableContinue();
     m_list.SetFocus();
 }
@@ -210,7 +191,7 @@ void QELDiscoveryDlg::OnOK()
     delete m_pChosen;
     m_pChosen = new CStringList;
     for (int i = 0; i < m_list.GetItemCount(); ++i)
-        if (GetRowImage(i) == QELPIC_CHOSEN)
+        if (QELGetRowImage(m_list, i) == QELPIC_CHOSEN)
             m_pChosen->AddTail(m_list.GetItemText(i, 0));
     EndDialog(IDOK);
 }

@@ -34,8 +34,6 @@ protected:
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
 
     void FillList();
-    void SetRowImage(int nRow, int nImage);
-    int GetRowImage(int nRow) const;
     void EnableContinue();
 
     CButton m_btnContinue, m_btnSelectAll, m_btnClearAll;

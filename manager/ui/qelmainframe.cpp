@@ -46,6 +46,35 @@ BOOL AskYesNo(HWND hOwner, UINT nPrompt, UINT nCaption, const LythString& strNam
                             MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
+// Looks the named collection up and loads it for a command: a failed
+// look-up is logged, id -1 logs pszInvalid, otherwise pszDoing is logged
+// with the id before the load; a failed load is logged.  TRUE when loaded.
+BOOL LoadNamedCollection(const LythString& strName, const char* pszInvalid, const char* pszDoing,
+                         QELCollection& collection)
+{
+    int nID = -1;
+    PimoResult r = QELCollection::GetID(strName, nID);
+    LythString strLine;
+    if (!r.Succeeded()) {
+        strLine.Format("QELCollection::GetID Failed.\n%s\n", r.GetErrorText().GetString());
+        QELApp::LogText(strLine);
+    }
+    if (nID == -1) {
+        strLine.Format(pszInvalid, nID);
+        QELApp::LogText(strLine);
+        return FALSE;
+    }
+    strLine.Format(pszDoing, nID);
+    QELApp::LogText(strLine);
+    r = collection.Create(nID);
+    if (!r.Succeeded()) {
+        strLine.Format("QELCollection::Create Failed.\n%s\n", r.GetErrorText().GetString());
+        QELApp::LogText(strLine);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The owned mini-frames (the log window) follow the frame's activation.
 struct OwnerActivate {
     HWND hOwner;
@@ -450,28 +479,10 @@ void QELMainFrame::OnStop()
 
 void QELMainFrame::StopCollection(const LythString& strName)
 {
-    int nID = -1;
-    PimoResult r = QELCollection::GetID(strName, nID);
-    LythString strLine;
-    if (!r.Succeeded()) {
-        strLine.Format("QELCollection::GetID Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
-    }
-    if (nID == -1) {
-        strLine.Format("Collection Not Stopped.  Collection Id %d Invalid.\n", nID);
-        QELApp::LogText(strLine);
-        return;
-    }
-    strLine.Format("Stopping Collection Id: %d\n", nID);
-    QELApp::LogText(strLine);
     QELCollection collection;
-    r = collection.Create(nID);
-    if (!r.Succeeded()) {
-        strLine.Format("QELCollection::Create Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
-        return;
-    }
-    collection.Stop();
+    if (LoadNamedCollection(strName, "Collection Not Stopped.  Collection Id %d Invalid.\n",
+                            "Stopping Collection Id: %d\n", collection))
+        collection.Stop();
 }
 
 void QELMainFrame::OnFormat()
@@ -482,27 +493,10 @@ void QELMainFrame::OnFormat()
     QELFormatDlg dlg(strCaption, this);
     if (dlg.DoModal() != IDOK)
         return;
-    int nID = -1;
-    PimoResult r = QELCollection::GetID(strName, nID);
-    LythString strLine;
-    if (!r.Succeeded()) {
-        strLine.Format("QELCollection::GetID Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
-    }
-    if (nID == -1) {
-        strLine.Format("Collection Not Formatted.  Collection Id %d Invalid.\n", nID);
-        QELApp::LogText(strLine);
-        return;
-    }
-    strLine.Format("Formatting Collection Id: %d\n", nID);
-    QELApp::LogText(strLine);
     QELCollection collection;
-    r = collection.Create(nID);
-    if (!r.Succeeded()) {
-        strLine.Format("QELCollection::Create Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
+    if (!LoadNamedCollection(strName, "Collection Not Formatted.  Collection Id %d Invalid.\n",
+                             "Formatting Collection Id: %d\n", collection))
         return;
-    }
     collection.Format(strName, (LPCTSTR)dlg.m_strCommitInterval, (short)dlg.m_bPartial, (LPCTSTR)dlg.m_strPassword,
                       (LPCTSTR)dlg.m_strService, (LPCTSTR)dlg.m_strUser);
 }

@@ -2,6 +2,7 @@
 #include "qelviewformatteddlg.h"
 
 #include "qelapp.h"
+#include "qelchecklist.h"
 #include "qeldoc.h"
 #include "qelmainframe.h"
 #include "qelnavview.h"
@@ -79,18 +80,8 @@ BOOL QELViewFormattedDlg::OnInitDialog()
         return TRUE;
     if (m_list.GetItemCount() > 0)
         SetRowState(0, QELPIC_CHOSEN);
-    m_images.Create(QELNAV_BITMAP, QELNAV_PICTURE_WIDTH, QELNAV_IMAGE_GROWTH, QELNAV_TRANSPARENT);
-    m_list.SetImageList(&m_images, LVSIL_SMALL);
+    QELAttachCheckImages(m_list, m_images);
     return TRUE;
-}
-
-int QELViewFormattedDlg::GetRowImage(int nRow) const
-{
-    LVITEM item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = nRow;
-    m_list.GetItem(&item);
-    return item.iImage;
 }
 
 void QELViewFormattedDlg::SetRowState(int nRow, int nImage)
@@ -104,7 +95,7 @@ void QELViewFormattedDlg::SetRowState(int nRow, int nImage)
     for (int i = 0; i < m_list.GetItemCount(); ++i) {
         QELFormat* pOther = reinterpret_cast<QELFormat*>(m_list.GetItemData(i));
         if (pOther != nullptr && pOther->IsSame(*pRun))
-            m_list.SetItem(i, 0, LVIF_IMAGE, nullptr, nImage, 0, 0, 0);
+            QELSetRowImage(m_list, i, nImage);
     }
 }
 
@@ -116,22 +107,14 @@ void QELViewFormattedDlg::OnClickList(NMHDR* pNotify, LRESULT* pResult)
         return;
     const NMITEMACTIVATE* pClick = reinterpret_cast<const NMITEMACTIVATE*>(pNotify);
     const int nRows = m_list.GetItemCount();
-    int nHit = -1;
-    for (int i = 0; i < nRows && nHit < 0; ++i) {
-        CRect rc;
-        if (m_list.GetItemRect(i, &rc, LVIR_BOUNDS) && rc.PtInRect(pClick->ptAction))
-            nHit = i;
-    }
+    const int nHit = QELRowAtPoint(m_list, pClick->ptAction);
     if (nHit < 0)
         return;
-    const int nImage = GetRowImage(nHit) == QELPIC_CHOSEN ? QELPIC_UNCHOSEN : QELPIC_CHOSEN;
+    const int nImage = QELGetRowImage(m_list, nHit) == QELPIC_CHOSEN ? QELPIC_UNCHOSEN : QELPIC_CHOSEN;
     for (int i = 0; i < nRows; ++i)
         SetRowState(i, QELPIC_UNCHOSEN);
     SetRowState(nHit, nImage);
-    BOOL bAny = FALSE;
-    for (int i = 0; i < nRows && !bAny; ++i)
-        bAny = GetRowImage(i) == QELPIC_CHOSEN;
-    m_btnOK.EnableWindow(bAny);
+    m_btnOK.EnableWindow(QELAnyRowChosen(m_list));
 }
 
 void QELViewFormattedDlg::OnOK()

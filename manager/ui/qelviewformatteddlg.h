@@ -43,7 +43,6 @@ protected:
     virtual BOOL IsSelectionActive();
     afx_msg void OnClickList(NMHDR* pNotify, LRESULT* pResult);
     void SetRowState(int nRow, int nImage);
-    int GetRowImage(int nRow) const;
 
     LythString m_strName;
     CImageList m_images;

@@ -5,7 +5,7 @@
 // col_a holds three format runs here: the seed's 1 (onyx/scowl, column id
 // 17) and 2 (test/adams), and 3, a twin of 1 (same service, user and
 // column id).  Rows come by service, then user: 1, 3, 2 (the twins first).
-#include "qelnavfixture.h"
+#include "qeldlgtestutil.h"
 
 #include "qeldeletecollectiondlg.h"
 #include "qelformat.h"
@@ -40,12 +40,7 @@ protected:
         NavTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        int nID = 0;
-        ASSERT_TRUE(QELFormat::GetNextID(nID).Succeeded());
-        Exec(QELSql::FormatRepositoryInsert, {I(nID), I(1), T("07-Dec-2026 09.00.00 AM"), T("scowl"), R("\x05"),
-                                              T("onyx"), H(0), I(3)});
-        Exec(QELSql::FormatSetFormatColID, {I(nID), T("17")});
-        m_nTwin = nID;
+        m_nTwin = AddTwinOfRun1(*this);
     }
 
     void Open(TestDeleteDlg& dlg)
@@ -53,19 +48,7 @@ protected:
         ASSERT_TRUE(dlg.Create(IDD_QEL_DELETE_COLLECTION, nullptr));
         PumpUntil([] { return false; }, 0);
     }
-    // "7" or "8" per row, in row order; "-" for a row without a picture.
-    static std::string Pictures(TestDeleteDlg& dlg)
-    {
-        std::string s;
-        for (int i = 0; i < dlg.List().GetItemCount(); ++i) {
-            LVITEM item = {};
-            item.mask = LVIF_IMAGE;
-            item.iItem = i;
-            dlg.List().GetItem(&item);
-            s += item.iImage == QELPIC_CHOSEN ? '7' : item.iImage == QELPIC_UNCHOSEN ? '8' : '-';
-        }
-        return s;
-    }
+    static std::string Pictures(TestDeleteDlg& dlg) { return ListPictures(dlg.List()); }
     // The chosen runs' format ids, sorted.
     static std::vector<int> Chosen(const TestDeleteDlg& dlg)
     {
@@ -75,19 +58,7 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    // A click on row nRow as the list reports it (NM_CLICK at the row's middle).
-    static void ClickRow(TestDeleteDlg& dlg, int nRow)
-    {
-        CRect rc;
-        ASSERT_TRUE(dlg.List().GetItemRect(nRow, &rc, LVIR_BOUNDS));
-        NMITEMACTIVATE click = {};
-        click.hdr.hwndFrom = dlg.List().GetSafeHwnd();
-        click.hdr.idFrom = IDC_QEL_DELETE_LIST;
-        click.hdr.code = NM_CLICK;
-        click.iItem = nRow;
-        click.ptAction = rc.CenterPoint();
-        dlg.SendMessage(WM_NOTIFY, IDC_QEL_DELETE_LIST, (LPARAM)&click);
-    }
+    static void ClickRow(TestDeleteDlg& dlg, int nRow) { SendListClick(dlg, dlg.List(), IDC_QEL_DELETE_LIST, nRow); }
     static void ClickButton(CDialog& dlg, int nID)
     {
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)dlg.GetDlgItem(nID)->GetSafeHwnd());
@@ -253,16 +224,7 @@ TEST_P(DeleteCollectionDialog, DISABLED_PictureOfTheExpandedDialog)
     Open(dlg);
     ClickRow(dlg, 2);
     ClickButton(dlg, IDC_QEL_DELETE_ADVANCED);
-    dlg.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpUntilIdle();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpUntilIdle();
-    CRect rc;
-    dlg.GetClientRect(&rc);
-    dlg.ClientToScreen(&rc);
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "delete-collection.bmp"));
+    EXPECT_TRUE(SaveClientPicture(dlg, "delete-collection.bmp"));
     dlg.DestroyWindow();
 }
 

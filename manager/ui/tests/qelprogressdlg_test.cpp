@@ -2,7 +2,7 @@
 // with the console program where jobs must be submitted.  The endings of
 // the jobs are handed to the dialog as the notification handler does
 // (OperationDone), so each test decides when a job ends.
-#include "qelnavfixture.h"
+#include "qeldlgtestutil.h"
 
 #include "qelcollection.h"
 #include "qelformat.h"
@@ -248,16 +248,7 @@ TEST_P(ProgressDialogs, DISABLED_PictureOfAFinishedDelete)
     QELDeleteCollectionProgressDlg dlg("col_a", nullptr, &runs, FALSE, nullptr);
     Show(dlg);
     dlg.OperationDone(false);
-    dlg.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpUntilIdle();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpUntilIdle();
-    CRect rc;
-    dlg.GetClientRect(&rc);
-    dlg.ClientToScreen(&rc);
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "delete-progress.bmp"));
+    EXPECT_TRUE(SaveClientPicture(dlg, "delete-progress.bmp"));
     dlg.DestroyWindow();
 }
 

@@ -3,7 +3,7 @@
 //
 // col_a holds the seed's runs 1 (onyx/scowl, column id 17) and 2
 // (test/adams, no column id yet) and a twin of 1; rows: 1, twin, 2.
-#include "qelnavfixture.h"
+#include "qeldlgtestutil.h"
 
 #include "qelformat.h"
 #include "qelnavview.h"
@@ -32,36 +32,10 @@ protected:
         NavTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        int nID = 0;
-        ASSERT_TRUE(QELFormat::GetNextID(nID).Succeeded());
-        Exec(QELSql::FormatRepositoryInsert, {I(nID), I(1), T("07-Dec-2026 09.00.00 AM"), T("scowl"), R("\x05"),
-                                              T("onyx"), H(0), I(3)});
-        Exec(QELSql::FormatSetFormatColID, {I(nID), T("17")});
+        AddTwinOfRun1(*this);
     }
-    static std::string Marks(TestViewDlg& dlg)
-    {
-        std::string s;
-        for (int i = 0; i < dlg.List().GetItemCount(); ++i) {
-            LVITEM item = {};
-            item.mask = LVIF_IMAGE;
-            item.iItem = i;
-            dlg.List().GetItem(&item);
-            s += item.iImage == QELPIC_CHOSEN ? '7' : '8';
-        }
-        return s;
-    }
-    static void ClickRow(TestViewDlg& dlg, int nRow)
-    {
-        CRect rc;
-        ASSERT_TRUE(dlg.List().GetItemRect(nRow, &rc, LVIR_BOUNDS));
-        NMITEMACTIVATE click = {};
-        click.hdr.hwndFrom = dlg.List().GetSafeHwnd();
-        click.hdr.idFrom = IDC_QEL_VIEW_LIST;
-        click.hdr.code = NM_CLICK;
-        click.iItem = nRow;
-        click.ptAction = rc.CenterPoint();
-        dlg.SendMessage(WM_NOTIFY, IDC_QEL_VIEW_LIST, (LPARAM)&click);
-    }
+    static std::string Marks(TestViewDlg& dlg) { return ListPictures(dlg.List()); }
+    static void ClickRow(TestViewDlg& dlg, int nRow) { SendListClick(dlg, dlg.List(), IDC_QEL_VIEW_LIST, nRow); }
 };
 
 TEST_P(ViewFormatted, AtMostOneRunIsMarkedAndTwinsShowItTogether)
