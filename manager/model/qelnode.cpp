@@ -2,6 +2,9 @@
 #include "qelnode.h"
 
 #include "qelcollection.h"
+#include "qelfdf.h"
+#include "qelinstallation.h"
+#include "qelservice.h"
 #include "qelrecordio.h"
 #include "qelstatements.h"
 
@@ -149,4 +152,59 @@ PimoResult QELNodeMgr::GetActiveNodes()
 void QELNodeMgr::AddRow(QELDbColumnList&)
 {
     AddTail(new QELNode(m_strName, m_strLastDiscovered, m_strStatusText, m_nStatus, m_nActive));
+}
+
+BOOL QELNodeMgr::DeleteInActiveObjects()
+{
+    const int NO_ROW = 98;
+    DeleteAll();
+    PimoResult r = GetNodes();
+    if (r.Failed()) {
+        if (r.GetCause() == NO_ROW)
+            return TRUE;
+        QELLogFailure("QELNodeMgr::GetNodes Failed.\n%s\n", r);
+        return FALSE;
+    }
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        const LythString strNode = static_cast<QELNode*>(GetNext(pos))->GetName();
+        QELEnvironmentMgr homes;
+        r = homes.GetEnvironments(strNode);
+        if (r.Failed()) {
+            if (r.GetCause() == NO_ROW)
+                continue;
+            QELLogFailure("EnvMgr::GetEnvironments Failed.\n%s\n", r);
+            return FALSE;
+        }
+        for (POSITION posHome = homes.GetHeadPosition(); posHome != nullptr;) {
+            const LythString strHome = static_cast<QELEnviron*>(homes.GetNext(posHome))->GetName();
+            int nActive = 1;
+            r = QELEnviron::GetActive(strNode, strHome, nActive);
+            if (r.Failed()) {
+                if (r.GetCause() == NO_ROW)
+                    continue;
+                QELLogFailure("QELEnviron::GetActive Failed.\n%s\n", r);
+                return FALSE;
+            }
+            if (nActive == 0) {
+                r = QELEnviron::DeleteIfInactive(strNode, strHome);
+                if (r.Failed() && r.GetCause() != NO_ROW) {
+                    QELLogFailure("Error Deleting Inactive Environment.\n%s\n", r);
+                    return FALSE;
+                }
+            }
+            QELServiceMgr services;
+            r = services.DeleteInactive(strNode, strHome);
+            if (r.Failed() && r.GetCause() != NO_ROW) {
+                QELLogFailure("Error Deleting Inactive Services.\n%s\n", r);
+                return FALSE;
+            }
+            QELFdfFileMgr files;
+            r = files.DeleteInactive(strNode, strHome);
+            if (r.Failed() && r.GetCause() != NO_ROW) {
+                QELLogFailure("Error Deleting Inactive FdfFiles.\n%s\n", r);
+                return FALSE;
+            }
+        }
+    }
+    return TRUE;
 }

@@ -83,6 +83,12 @@ public:
     // deleted, or made inactive (and still shown) while collections use
     // them.  FALSE after the message of a failure that stops it.
     BOOL DiscoverFromConsole(QELNavView* pNavView);
+    // After a discovery: every node's inactive installation homes (unless a
+    // collection uses them), and every home's inactive services and facility
+    // definition files that no collection uses, leave the repository.
+    // FALSE after the log line of a failure that stops it (no rows at all,
+    // cause 98, is no failure).
+    BOOL DeleteInActiveObjects();
 
 private:
     PimoResult FetchNodes(const char* pszSQL);

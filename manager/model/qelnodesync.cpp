@@ -6,6 +6,7 @@
 // The console answers GetObjectList with VT_EMPTY (no objects) or a
 // one-dimensional array of VARIANTs, each a name as a BSTR.
 #include "qelnode.h"
+#include "qelobjectnames.h"
 
 #include "consoledriver.h"
 #include "qelapp.h"
@@ -18,69 +19,6 @@
 
 namespace {
 
-
-// The names of a GetObjectList answer.  False when the answer is neither
-// empty nor an array whose every element reads as a text.
-class QELObjectNames
-{
-public:
-    explicit QELObjectNames(VARIANT& answer) : m_answer(answer) {}
-
-    bool IsEmpty() const { return V_VT(&m_answer) == VT_EMPTY; }
-    // The element count; -1 when the answer is not a one-dimensional array.
-    LONG GetCount() const
-    {
-        if ((V_VT(&m_answer) & VT_ARRAY) == 0 || V_ARRAY(&m_answer) == nullptr ||
-            SafeArrayGetDim(V_ARRAY(&m_answer)) != 1)
-            return -1;
-        LONG nLower = 0, nUpper = -1;
-        if (FAILED(SafeArrayGetLBound(V_ARRAY(&m_answer), 1, &nLower)) ||
-            FAILED(SafeArrayGetUBound(V_ARRAY(&m_answer), 1, &nUpper)))
-            return -1;
-        return nUpper - nLower + 1;
-    }
-    // Element nIndex (0-based) as narrow text.
-    bool GetName(LONG nIndex, LythString& strName) const
-    {
-        SAFEARRAY* psa = V_ARRAY(&m_answer);
-        LONG nLower = 0;
-        if (FAILED(SafeArrayGetLBound(psa, 1, &nLower)))
-            return false;
-        LONG nAt = nLower + nIndex;
-        VARIANT element;
-        VariantInit(&element);
-        VARTYPE vt = V_VT(&m_answer) & VT_TYPEMASK;
-        if (vt == VT_VARIANT) {
-            if (FAILED(SafeArrayGetElement(psa, &nAt, &element)))
-                return false;
-        } else if (vt == VT_BSTR) {
-            BSTR bstr = nullptr;
-            if (FAILED(SafeArrayGetElement(psa, &nAt, &bstr)))
-                return false;
-            V_VT(&element) = VT_BSTR;
-            V_BSTR(&element) = bstr;
-        } else {
-            return false;
-        }
-        bool bRead = V_VT(&element) == VT_BSTR;
-        if (bRead) {
-            BSTR bstr = V_BSTR(&element);
-            int nWide = bstr ? static_cast<int>(SysStringLen(bstr)) : 0;
-            int nBytes = nWide ? WideCharToMultiByte(CP_ACP, 0, bstr, nWide, nullptr, 0, nullptr, nullptr) : 0;
-            char* psz = new char[nBytes + 1];
-            if (nBytes)
-                WideCharToMultiByte(CP_ACP, 0, bstr, nWide, psz, nBytes, nullptr, nullptr);
-            psz[nBytes] = '\0';
-            strName = psz;
-            delete[] psz;
-        }
-        VariantClear(&element);
-        return bRead;
-    }
-
-private:
-    VARIANT& m_answer;
-};
 
 // The navigator grows while the console is read: the root opens after
 // the first node, and each node shows as soon as it is added.

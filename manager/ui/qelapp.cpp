@@ -9,6 +9,7 @@
 #include "qeldoc.h"
 #include "qelfacilsheet.h"
 #include "qellogwnd.h"
+#include "qelpreferencesdlg.h"
 #include "qelmainframe.h"
 #include "qelnavview.h"
 #include "qelr_res.h"
@@ -420,8 +421,8 @@ void QELApp::OnAppAbout()
 
 void QELApp::OnPreferences()
 {
-    // The preferences dialog is not in this release.
-    DisplayText(ResText(IDS_NOT_AVAILABLE));
+    QELPreferencesDlg dlg(nullptr);
+    dlg.DoModal();
 }
 
 void QELApp::OnProductCreate()

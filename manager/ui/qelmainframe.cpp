@@ -5,6 +5,10 @@
 
 #include "qelapp.h"
 #include "qelcollection.h"
+#include "qeldeletecollectiondlg.h"
+#include "qeldiscoverydlg.h"
+#include "qelpreferencesdlg.h"
+#include "qelviewformatteddlg.h"
 #include "qeldoc.h"
 #include "qeljob.h"
 #include "qelobject.h"
@@ -44,6 +48,35 @@ BOOL AskYesNo(HWND hOwner, UINT nPrompt, UINT nCaption, const LythString& strNam
     strText.Format(ResText(nPrompt).GetString(), strName.GetString());
     return FxShowMessageBox(hOwner, strText.GetString(), ResText(nCaption).GetString(),
                             MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+// Looks the named collection up and loads it for a command: a failed
+// look-up is logged, id -1 logs pszInvalid, otherwise pszDoing is logged
+// with the id before the load; a failed load is logged.  TRUE when loaded.
+BOOL LoadNamedCollection(const LythString& strName, const char* pszInvalid, const char* pszDoing,
+                         QELCollection& collection)
+{
+    int nID = -1;
+    PimoResult r = QELCollection::GetID(strName, nID);
+    LythString strLine;
+    if (!r.Succeeded()) {
+        strLine.Format("QELCollection::GetID Failed.\n%s\n", r.GetErrorText().GetString());
+        QELApp::LogText(strLine);
+    }
+    if (nID == -1) {
+        strLine.Format(pszInvalid, nID);
+        QELApp::LogText(strLine);
+        return FALSE;
+    }
+    strLine.Format(pszDoing, nID);
+    QELApp::LogText(strLine);
+    r = collection.Create(nID);
+    if (!r.Succeeded()) {
+        strLine.Format("QELCollection::Create Failed.\n%s\n", r.GetErrorText().GetString());
+        QELApp::LogText(strLine);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // The owned mini-frames (the log window) follow the frame's activation.
@@ -473,46 +506,64 @@ void QELMainFrame::OnStop()
 
 void QELMainFrame::StopCollection(const LythString& strName)
 {
-    int nID = -1;
-    PimoResult r = QELCollection::GetID(strName, nID);
-    LythString strLine;
-    if (!r.Succeeded()) {
-        strLine.Format("QELCollection::GetID Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
-    }
-    if (nID == -1) {
-        strLine.Format("Collection Not Stopped.  Collection Id %d Invalid.\n", nID);
-        QELApp::LogText(strLine);
-        return;
-    }
-    strLine.Format("Stopping Collection Id: %d\n", nID);
-    QELApp::LogText(strLine);
     QELCollection collection;
-    r = collection.Create(nID);
-    if (!r.Succeeded()) {
-        strLine.Format("QELCollection::Create Failed.\n%s\n", r.GetErrorText().GetString());
-        QELApp::LogText(strLine);
-        return;
-    }
-    collection.Stop();
+    if (LoadNamedCollection(strName, "Collection Not Stopped.  Collection Id %d Invalid.\n",
+                            "Stopping Collection Id: %d\n", collection))
+        collection.Stop();
 }
 
 void QELMainFrame::OnFormat()
 {
-    // The format dialog is not in this release.
-    ShowNotAvailable();
+    LythString strName = GetSelectedName();
+    LythString strCaption = ResText(IDS_FORMAT_CAPTION);
+    strCaption += strName;
+    QELFormatDlg dlg(strCaption, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    QELCollection collection;
+    if (!LoadNamedCollection(strName, "Collection Not Formatted.  Collection Id %d Invalid.\n",
+                             "Formatting Collection Id: %d\n", collection))
+        return;
+    collection.Format(strName, (LPCTSTR)dlg.m_strCommitInterval, (short)dlg.m_bPartial, (LPCTSTR)dlg.m_strPassword,
+                      (LPCTSTR)dlg.m_strService, (LPCTSTR)dlg.m_strUser);
 }
 
 void QELMainFrame::OnViewFormatted()
 {
-    ShowNotAvailable();
+    QELViewFormattedDlg dlg(GetActiveQELDoc(), GetSelectedName(), nullptr);
+    dlg.DoModal();
 }
 
 void QELMainFrame::OnDelete()
 {
-    // The delete dialog (format runs to delete, the collection files box)
-    // is not in this release.
-    ShowNotAvailable();
+    LythString strName = GetSelectedName();
+    QELDeleteCollectionDlg dlg(strName, FALSE, nullptr);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (dlg.GetChosenFormats().IsEmpty() && !dlg.GetDeleteFiles()) {
+        DeleteCollectionFromRepository(strName);
+        return;
+    }
+    RunProgressDialog(new QELDeleteCollectionProgressDlg(strName, GetActiveQELDoc(), &dlg.GetChosenFormats(),
+                                                         dlg.GetDeleteFiles(), this));
+}
+
+QELDoc* QELMainFrame::GetActiveQELDoc()
+{
+    return dynamic_cast<QELDoc*>(GetActiveDocument());
+}
+
+void QELMainFrame::RunProgressDialog(QELProgressDlg* pDlg, BOOL bRefreshNavigator)
+{
+    m_pRunningProgressDlg = pDlg;
+    pDlg->DoModal();
+    if (bRefreshNavigator) {
+        QELNavView* pNav = GetNavView();
+        if (pNav != nullptr && !pNav->Refresh())
+            QELApp::DisplayMessage(23, MB_ICONWARNING);
+    }
+    delete pDlg;
+    m_pRunningProgressDlg = nullptr;
 }
 
 BOOL QELMainFrame::DeleteCollectionFromRepository(const LythString& strName)
@@ -544,7 +595,11 @@ BOOL QELMainFrame::DeleteCollectionFromRepository(const LythString& strName)
 
 void QELMainFrame::OnDeleteFormatted()
 {
-    ShowNotAvailable();
+    LythString strName = GetSelectedName();
+    QELDeleteCollectionDlg dlg(strName, TRUE, nullptr);
+    if (dlg.DoModal() != IDOK)
+        return;
+    RunProgressDialog(new QELDeleteFormattedProgressDlg(strName, GetActiveQELDoc(), &dlg.GetChosenFormats(), this));
 }
 
 void QELMainFrame::OnDeleteFiles()
@@ -552,8 +607,7 @@ void QELMainFrame::OnDeleteFiles()
     LythString strName = GetSelectedName();
     if (!AskYesNo(GetSafeHwnd(), IDS_DELETE_FILES_PROMPT, IDS_DELETE_FILES_CAPTION, strName))
         return;
-    // The delete-files progress dialog is not in this release.
-    ShowNotAvailable();
+    RunProgressDialog(new QELDeleteFilesProgressDlg(strName, GetActiveQELDoc(), this));
 }
 
 void QELMainFrame::OnDiscovery()
@@ -577,6 +631,8 @@ void QELMainFrame::OnDiscovery()
         }
         ::VariantClear(&nodes);
     }
-    // The discovery dialog and its progress dialog are not in this release.
-    ShowNotAvailable();
+    QELDiscoveryDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    RunProgressDialog(new QELDiscoveryProgressDlg(GetActiveQELDoc(), dlg.GetChosenNodes(), this), TRUE);
 }

@@ -43,6 +43,7 @@
 class QELNavView;
 class QELPropView;
 class QELProgressDlg;
+class QELDoc;
 
 #define WM_QEL_SPREAD_COLUMNS   (WM_USER + 100)
 #define WM_QEL_OPEN_COMBO       (WM_USER + 101)
@@ -96,7 +97,7 @@ public:
     // the views drop it (hint 3) only after the delete succeeded, so a
     // failed delete leaves the navigator showing what the repository holds.
     // TRUE when the collection was deleted.
-    BOOL DeleteCollectionFromRepository(const LythString& strName);
+    static BOOL DeleteCollectionFromRepository(const LythString& strName);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -138,6 +139,11 @@ protected:
     // Shows the not-yet-available notice of a command whose dialog this
     // release does not have.
     void ShowNotAvailable();
+    // Holds pDlg as the running progress dialog for its modal run, then
+    // (Discovery: after refreshing the navigator) deletes it.
+    void RunProgressDialog(QELProgressDlg* pDlg, BOOL bRefreshNavigator = FALSE);
+    // The active document as the program's document, or null.
+    QELDoc* GetActiveQELDoc();
     // Kind 6, 7 or 8.
     static BOOL IsCollectionKind(int nKind);
     // The rule of Delete Formatted Data and View Formatted Data.

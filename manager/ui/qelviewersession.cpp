@@ -1,6 +1,9 @@
 // QELViewerSession: the close protocol of a data viewer thread.
 #include "qelviewersession.h"
 
+#include "qelapp.h"
+#include "qelr_res.h"
+
 QELViewerSession::QELViewerSession(const CString& strRepositoryLogon, const CString& strDataLogon,
                                    const CString& strCollection, int nCollectionNumber)
     : m_pThread(nullptr), m_strRepositoryLogon(strRepositoryLogon), m_strDataLogon(strDataLogon),
@@ -11,6 +14,22 @@ QELViewerSession::QELViewerSession(const CString& strRepositoryLogon, const CStr
 QELViewerSession::~QELViewerSession()
 {
     delete m_pThread;
+}
+
+void QELViewerSession::Start()
+{
+    if (m_pThread != nullptr) {
+        DWORD dwExit = 0;
+        if (!::GetExitCodeThread(m_pThread->m_hThread, &dwExit) || dwExit != STILL_ACTIVE) {
+            delete m_pThread;
+            m_pThread = nullptr;
+        }
+    }
+    if (m_pThread != nullptr)
+        return;
+    LythString strText;
+    strText.LoadString(IDS_NOT_AVAILABLE);
+    QELApp::DisplayText(strText);
 }
 
 BOOL QELViewerSession::CanClose()

@@ -2,9 +2,9 @@
 // with the logons and collection it shows.  The document's session list
 // owns the sessions; the main frame asks each whether it may close.
 //
-// The viewer library is not part of this release: no session starts a
-// thread yet, so a session answers CanClose from the thread it holds (none
-// so far).  The thread, once there is one, is owned by the session.
+// The viewer library is not part of this release: Start starts no thread
+// yet, so a session answers CanClose from the thread it holds (none so
+// far, or one a test gave it).  The thread, once there is one, is owned by the session.
 //
 // Invariants:
 //   1. m_pThread is null or a thread object the session deletes;
@@ -21,9 +21,18 @@ public:
                      const CString& strCollection, int nCollectionNumber);
     ~QELViewerSession() override;
 
+    // Forgets a thread that has ended; a running one is left alone.  The
+    // viewer thread itself is not in this release: a session without a
+    // running thread says so and starts nothing.
+    virtual void Start();
     // TRUE when no viewer thread runs (none, or its exit code is no longer
     // STILL_ACTIVE); otherwise asks the thread to close and answers FALSE.
     virtual BOOL CanClose();
+
+    const CString& GetRepositoryLogon() const { return m_strRepositoryLogon; }
+    const CString& GetDataLogon() const { return m_strDataLogon; }
+    const CString& GetCollection() const { return m_strCollection; }
+    int GetCollectionNumber() const { return m_nCollectionNumber; }
 
 protected:
     // Asks the running thread to end its message loop.

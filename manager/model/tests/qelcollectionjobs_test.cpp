@@ -325,7 +325,7 @@ TEST_P(CollectionJobs, FailedStopOrDeleteFilesRemovesItsInputFile)
         auto col = Loaded(c.collection);
         const Rows jobsBefore = JobRows();
         std::set<std::string> before = TempFiles("col");
-        QELProgressDlg dlg(0, nullptr);
+        QELProgressDlg dlg(0, 0, 0, nullptr);
         long jobID = -5;
         bool raised = false;
         try {
@@ -500,7 +500,7 @@ TEST_P(CollectionJobs, FormatExRecordsTheNodesOwnRunWithoutAJob)
 TEST_P(CollectionJobs, DeleteFilesSendsNameAndResultsFileAndPlacesTheJobId)
 {
     auto col = Loaded("col_a");
-    QELProgressDlg dlg(0, nullptr);
+    QELProgressDlg dlg(0, 0, 0, nullptr);
     QELJobSeam::SetNextJobID(5000);
     ASSERT_TRUE(col->DeleteCollectionFiles(&dlg, &dlg.m_nFirstJobID));
     EXPECT_EQ(5000, dlg.m_nFirstJobID);
@@ -521,7 +521,7 @@ TEST_P(CollectionJobs, DeleteFormattedDataSendsOneJobPerRunWithTheMaskedPassword
     QELFormatMgr runs;
     ASSERT_NO_FATAL_FAILURE(LoadRuns(runs));
     auto col = Loaded("col_b");
-    QELProgressDlg dlg(0, nullptr);
+    QELProgressDlg dlg(0, 0, 0, nullptr);
     StepCounter bar;
     ASSERT_TRUE(col->DeleteFormattedData(runs, bar.Handle(), &dlg, &dlg.m_nFirstJobID, &dlg.m_nLastJobID,
                                          &dlg.m_nJobCount));
@@ -573,7 +573,7 @@ TEST_P(CollectionJobs, DeleteTraceDataCountsTheRunsAndTheFilesJob)
         SCOPED_TRACE(c.id);
         QELJobSeam::Reset();
         auto col = Loaded("col_b");
-        QELProgressDlg dlg(0, nullptr);
+        QELProgressDlg dlg(0, 0, 0, nullptr);
         dlg.m_nFirstJobID = dlg.m_nLastJobID = dlg.m_nJobCount = 77;
         StepCounter bar;
         const size_t jobsBefore = JobRows().size();
@@ -608,7 +608,7 @@ TEST_P(CollectionJobs, RefusedDeleteJobKeepsEarlierJobsAndShowsTheFailureLines)
     QELFormatMgr runs;
     ASSERT_NO_FATAL_FAILURE(LoadRuns(runs, true));
     auto col = Loaded("col_b");
-    QELProgressDlg dlg(0, nullptr);
+    QELProgressDlg dlg(0, 0, 0, nullptr);
     StepCounter bar;
     const size_t jobsBefore = JobRows().size();
     QELJobSeam::PushCreateResult(TRUE, 1001);
@@ -634,7 +634,7 @@ TEST_P(CollectionJobs, DeleteParameterThatWouldEndItsOwnParameterIsRefused)
     ASSERT_TRUE(runs.GetFormats("col_b").Succeeded());
     ASSERT_EQ(1, runs.GetCount());
     auto col = Loaded("col_b");
-    QELProgressDlg dlg(0, nullptr);
+    QELProgressDlg dlg(0, 0, 0, nullptr);
     EXPECT_FALSE(col->DeleteFormattedData(runs, nullptr, &dlg, &dlg.m_nFirstJobID, &dlg.m_nLastJobID,
                                           &dlg.m_nJobCount));
     EXPECT_TRUE(QELJobSeam::Jobs().empty()) << "the console is never asked";

@@ -310,7 +310,7 @@ TEST_P(Notifications, MoveTheRepositoryAsTheJobsReport)
         }
         const int runsBefore = FormatRunCount();
 
-        QELProgressDlg owner(0, nullptr), other(0, nullptr);
+        QELProgressDlg owner(0, 0, 0, nullptr), other(0, 0, 0, nullptr);
         owner.m_nFirstJobID = 499, owner.m_nLastJobID = 501;
         other.m_nFirstJobID = 600, other.m_nLastJobID = 610;
         QELProgressDlg* pDlg = c.dialog == OwnerDialog ? &owner : c.dialog == OtherDialog ? &other : nullptr;
@@ -520,8 +520,8 @@ TEST_P(Notifications, DiscoveryJobsMarkTheNodeWithOrWithoutTheirDialog)
         ASSERT_TRUE(QELNode::SetLastDiscovered("alpha", "old").Succeeded());
         ASSERT_TRUE(Change("DELETE FROM qel_cli_job WHERE job_id=:1", {I(700)}).Succeeded());
         ASSERT_TRUE(QELJob::RepositoryInsert(700, 0, "", 7).Succeeded());
-        QELDiscoveryProgressDlg owner(0, nullptr);
-        QELProgressDlg other(0, nullptr);
+        QELDiscoveryProgressDlg owner(nullptr, nullptr);
+        QELProgressDlg other(0, 0, 0, nullptr);
         owner.m_nFirstJobID = 700, owner.m_nLastJobID = 702;
         other.m_nFirstJobID = 1, other.m_nLastJobID = 5;
         QELSeam::Reset();
@@ -559,7 +559,7 @@ TEST_P(Notifications, DiscoveryJobsMarkTheNodeWithOrWithoutTheirDialog)
 TEST_P(Notifications, ADiscoveryReportWithANulIsNotApplied)
 {
     ASSERT_TRUE(QELJob::RepositoryInsert(700, 0, "", 7).Succeeded());
-    QELDiscoveryProgressDlg owner(0, nullptr);
+    QELDiscoveryProgressDlg owner(nullptr, nullptr);
     owner.m_nFirstJobID = 700, owner.m_nLastJobID = 700;
     QELDocSeam::SetRunningProgressDlg(&owner);
     QELSeam::Reset();

@@ -168,6 +168,29 @@ TEST_P(NodeRecords, FdfFilesFromDiscoveryAndTheirClean)
     EXPECT_TRUE(sawDatabase);
 }
 
+TEST_P(NodeRecords, ThePurgeAfterADiscoveryRemovesOnlyUnusedInactiveObjects)
+{
+    // alpha's second home is inactive and unused; its first home's "test"
+    // service is inactive and untraced, "onyx" inactive but traced by col_a.
+    ASSERT_TRUE(QELEnviron::SetActive("alpha", "/opt/ardune2", 0).Succeeded());
+    ASSERT_TRUE(QELService::SetActive("alpha", "/opt/ardune", "test", 0).Succeeded());
+    ASSERT_TRUE(QELService::SetActive("alpha", "/opt/ardune", "onyx", 0).Succeeded());
+    QELNodeMgr nodes;
+    ASSERT_TRUE(nodes.DeleteInActiveObjects());
+    QELEnvironmentMgr homes;
+    ASSERT_TRUE(homes.GetEnvironments("alpha").Succeeded());
+    ASSERT_EQ(1, homes.GetCount());
+    EXPECT_STREQ("/opt/ardune", static_cast<QELEnviron*>(homes.GetHead())->GetName().GetString());
+    QELServiceMgr services;
+    ASSERT_TRUE(services.GetServices("alpha", "/opt/ardune").Succeeded());
+    ASSERT_EQ(1, services.GetCount());
+    EXPECT_STREQ("onyx", static_cast<QELService*>(services.GetHead())->GetName().GetString());
+    // beta's home (inactive node, home in use by col_c) stays.
+    QELEnvironmentMgr betaHomes;
+    ASSERT_TRUE(betaHomes.GetEnvironments("beta").Succeeded());
+    EXPECT_EQ(1, betaHomes.GetCount());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, NodeRecords, AllBackends(), BackendName);
 
 }  // namespace

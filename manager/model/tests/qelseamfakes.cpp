@@ -290,12 +290,24 @@ BOOL QELApp::DeleteTavoJob(LythString strCollection, int nCollectionID)
     return bResult;
 }
 
-QELProgressDlg::QELProgressDlg(UINT nIDTemplate, CWnd* pParent)
-    : CDialog(nIDTemplate, pParent), m_nFirstJobID(0), m_nLastJobID(0), m_nJobCount(0)
+QELProgressDlg::QELProgressDlg(UINT nIDTemplate, UINT nCaptionID, UINT nHelpID, CWnd* pParent)
+    : CDialog(nIDTemplate, pParent), m_pDoc(nullptr), m_nFirstJobID(-1), m_nLastJobID(0),
+      m_nCaptionID(nCaptionID), m_nHelpID(nHelpID), m_bDone(FALSE), m_nJobCount(0), m_nFinished(0),
+      m_bFailed(FALSE), m_nWidest(0)
 {
 }
 
 QELProgressDlg::~QELProgressDlg() = default;
+
+void QELProgressDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+}
+
+BOOL QELProgressDlg::OnInitDialog()
+{
+    return CDialog::OnInitDialog();
+}
 
 bool QELProgressDlg::IsOwnJob(unsigned long nJobID)
 {
@@ -323,14 +335,29 @@ void QELProgressDlg::ShowJobCreateFailure(const LythString& strNode)
     RecordDlgCall(this, "ShowJobCreateFailure", strNode.GetString());
 }
 
-QELDiscoveryProgressDlg::QELDiscoveryProgressDlg(UINT nIDTemplate, CWnd* pParent)
-    : QELProgressDlg(nIDTemplate, pParent)
+BOOL QELProgressDlg::RecordInterrupted(UINT nTextID)
 {
+    RecordDlgCall(this, "RecordInterrupted", std::to_string(nTextID));
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(QELDiscoveryProgressDlg, QELProgressDlg)
+END_MESSAGE_MAP()
+
+QELDiscoveryProgressDlg::QELDiscoveryProgressDlg(QELDoc* pDoc, const CStringList* pNodes, CWnd* pParent)
+    : QELProgressDlg(0, 0, 0, pParent), m_pNodes(pNodes)
+{
+    m_pDoc = pDoc;
 }
 
 void QELDiscoveryProgressDlg::DiscoveryJobDone(bool bFailed)
 {
     RecordDlgCall(this, "DiscoveryJobDone", bFailed ? "1" : "0");
+}
+
+void QELDiscoveryProgressDlg::OnCancel()
+{
+    CDialog::OnCancel();
 }
 
 // The frame's own virtual members are defined here too, since this file

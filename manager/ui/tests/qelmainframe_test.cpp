@@ -250,22 +250,52 @@ TEST_P(MainFrame, StopAsksThenSubmitsTheStopJobOfTheSelection)
     EXPECT_TRUE(Logged("Stopping Collection Id: 2\n"));
 }
 
+// The modal dialog a command opens, cancelled from its own modal loop (a
+// thread timer fires there once the loop runs); its caption and whether
+// its OK button was enabled.
+struct CancelledDialog {
+    std::string caption;
+    bool okEnabled = false;
+};
+CancelledDialog* g_pCancelled = nullptr;
+
+BOOL CALLBACK CancelThreadDialog(HWND hWnd, LPARAM)
+{
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if (std::string(szClass) != "#32770" || !::IsWindowVisible(hWnd))
+        return TRUE;
+    char szCaption[128] = "";
+    ::GetWindowTextA(hWnd, szCaption, sizeof szCaption);
+    g_pCancelled->caption = szCaption;
+    g_pCancelled->okEnabled = ::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) != FALSE;
+    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return FALSE;
+}
+
+void CALLBACK CancelDialogTimer(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    if (g_pCancelled && ::EnumThreadWindows(::GetCurrentThreadId(), CancelThreadDialog, 0) == FALSE)
+        ::KillTimer(nullptr, nID);
+}
+
 // Discovery asks the console for its nodes first: none stops the command
-// with the explanation; an unreachable console goes on to the dialog.
+// with the explanation; an unreachable console goes on to the dialog,
+// which finds no nodes either.
 TEST_P(MainFrame, DiscoveryWithoutConsoleNodes)
 {
-    LythString strNoNodes, strLater;
+    LythString strNoNodes;
     strNoNodes.LoadString(IDS_NO_CONSOLE_NODES);
-    strLater.LoadString(IDS_NOT_AVAILABLE);
     struct Case {
         const char* id;
         bool console;        // a console without nodes runs
-        const char* text;    // the one box shown
+        std::vector<std::string> texts;    // the boxes shown
         bool loggedNoNodes;
+        const char* dialog;  // the dialog opened, "" for none
     };
     const Case cases[] = {
-        {"console-lists-no-nodes", true, strNoNodes.GetString(), true},
-        {"console-unreachable", false, strLater.GetString(), false},
+        {"console-lists-no-nodes", true, {strNoNodes.GetString()}, true, ""},
+        {"console-unreachable", false, {}, false, "Ardune Trace Discovery"},
     };
     OpenWindow();
     for (const Case& c : cases) {
@@ -277,9 +307,16 @@ TEST_P(MainFrame, DiscoveryWithoutConsoleNodes)
         }
         FxTestHook::ClearRecords();
         ClearLog();
+        CancelledDialog opened;
+        g_pCancelled = &opened;
+        UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10, CancelDialogTimer);
         m_pFrame->OnDiscovery();
-        EXPECT_EQ(std::vector<std::string>{c.text}, BoxTexts());
+        ::KillTimer(nullptr, nTimer);
+        g_pCancelled = nullptr;
+        EXPECT_EQ(c.texts, BoxTexts());
         EXPECT_EQ(c.loggedNoNodes, Logged("Tavo Discovery returned no nodes.\n"));
+        EXPECT_EQ(c.dialog, opened.caption);
+        EXPECT_FALSE(opened.okEnabled) << "Continue stays disabled without nodes";
     }
 }
 

@@ -1,0 +1,118 @@
+// View Formatted Data on a real (hidden) window over a seeded repository:
+// the marks (at most one run, twins together), OK and the logons.
+//
+// col_a holds the seed's runs 1 (onyx/scowl, column id 17) and 2
+// (test/adams, no column id yet) and a twin of 1; rows: 1, twin, 2.
+#include "qeldlgtestutil.h"
+
+#include "qelformat.h"
+#include "qelnavview.h"
+#include "qelr_res.h"
+#include "qelstatements.h"
+#include "qelviewersession.h"
+#include "qelviewformatteddlg.h"
+
+namespace qeltest {
+namespace {
+
+class TestViewDlg : public QELViewFormattedDlg
+{
+public:
+    TestViewDlg(BOOL bActive) : QELViewFormattedDlg(nullptr, "col_a", nullptr), m_bTestActive(bActive) {}
+    BOOL IsSelectionActive() override { return m_bTestActive; }
+    CListCtrl& List() { return m_list; }
+    BOOL m_bTestActive;
+};
+
+class ViewFormatted : public NavTest
+{
+protected:
+    void SetUp() override
+    {
+        NavTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddTwinOfRun1(*this);
+    }
+    static std::string Marks(TestViewDlg& dlg) { return ListPictures(dlg.List()); }
+    static void ClickRow(TestViewDlg& dlg, int nRow) { SendListClick(dlg, dlg.List(), IDC_QEL_VIEW_LIST, nRow); }
+};
+
+TEST_P(ViewFormatted, AtMostOneRunIsMarkedAndTwinsShowItTogether)
+{
+    struct Step {
+        const char* id;
+        int click;          // row clicked, -1 none
+        const char* marks;
+        bool ok;
+    };
+    const Step steps[] = {
+        {"opened-first-run-marked", -1, "778", true},
+        {"mark-moves-to-row-2", 2, "887", true},
+        {"row-2-again-clears-all", 2, "888", false},
+        {"twin-marks-both", 1, "778", true},
+    };
+    TestViewDlg dlg(TRUE);
+    ASSERT_TRUE(dlg.Create(IDD_QEL_VIEW_FORMATTED, nullptr));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.id);
+        if (s.click >= 0)
+            ClickRow(dlg, s.click);
+        EXPECT_EQ(s.marks, Marks(dlg));
+        EXPECT_EQ(s.ok, dlg.GetDlgItem(IDOK)->IsWindowEnabled() != FALSE);
+        EXPECT_LE(dlg.GetChosenFormats().GetCount(), 1);
+    }
+    dlg.DestroyWindow();
+}
+
+TEST_P(ViewFormatted, InactiveSelectionShowsNoMarksAndOkStartsNothing)
+{
+    TestViewDlg dlg(FALSE);
+    ASSERT_TRUE(dlg.Create(IDD_QEL_VIEW_FORMATTED, nullptr));
+    EXPECT_EQ(nullptr, (HIMAGELIST)::SendMessage(dlg.List().GetSafeHwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    ClickRow(dlg, 0);
+    EXPECT_TRUE(dlg.GetChosenFormats().IsEmpty());
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+    dlg.DestroyWindow();
+}
+
+TEST_P(ViewFormatted, ARunWithoutAColumnIdHasNothingToView)
+{
+    TestViewDlg dlg(TRUE);
+    ASSERT_TRUE(dlg.Create(IDD_QEL_VIEW_FORMATTED, nullptr));
+    ClickRow(dlg, 2);       // test/adams: not numbered by the formatter yet
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
+    EXPECT_STREQ("The format run of adams on test has no formatted data to view yet.",
+                 FxTestHook::GetMessageBoxes()[0].strText);
+    dlg.DestroyWindow();
+}
+
+TEST(ViewerLogons, AsTheViewerReadsThem)
+{
+    struct Case {
+        const char* id;
+        const char* user;
+        const char* password;
+        const char* service;
+        const char* data;
+        const char* repository;
+    };
+    const Case cases[] = {
+        {"empty-password", "u1", "", "s1", "u1/@s1", "u1/@s1"},
+        {"empty-service", "u1", "pw", "", "u1/pw@", "u1/pw"},
+        {"all-parts", "scowl", "tiger7", "onyx", "scowl/tiger7@onyx", "scowl/tiger7@onyx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QELFormat run("05-Dec-2026 09.00.00 AM", c.user, c.password, c.service, 0, 1, "col_a", "17", 1);
+        EXPECT_STREQ(c.data, QELFormattedDataLogon(run).GetString());
+        EXPECT_STREQ(c.repository, QELRepositoryLogon(c.user, c.password, c.service).GetString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ViewFormatted, AllBackends(), BackendName);
+
+}  // namespace
+}  // namespace qeltest
