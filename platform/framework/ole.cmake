@@ -11,6 +11,7 @@ list(APPEND FX_SOURCES
   src/fxo_doc.cpp)
 
 list(APPEND FX_TEST_SOURCES
+  tests/fxwide_test.cpp
   tests/ole_dispatch_test.cpp
   tests/ole_server_test.cpp)
 
