@@ -10,6 +10,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE64" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
 fi
+# Wine draws the caption buttons (close, minimise, maximise) as letters of
+# the symbol font Marlett; without it they show as "r", "0", "1".  This Wine
+# does not read its own font folder, so the font (Debian's fonts-wine) goes
+# into the prefix's Fonts folder, where every Wine program finds it.
+marlett=${WINE_FONTS_DIR:-/usr/share/wine/fonts}/marlett.ttf
+fonts_dir=$WINEPREFIX/drive_c/windows/Fonts
+if [ -f "$marlett" ] && [ -d "$fonts_dir" ] && ! cmp -s "$marlett" "$fonts_dir/marlett.ttf"; then
+  cp "$marlett" "$fonts_dir/marlett.ttf"
+elif [ ! -f "$marlett" ]; then
+  echo "wineprefix.sh: no $marlett (fonts-wine): caption buttons show as letters" >&2
+fi
 if [ -n "${DISPLAY:-}" ]; then driver="x11"; else driver="null"; fi
 "$WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f >/dev/null 2>&1
 shopt -s nullglob

@@ -9,6 +9,7 @@
 #include "qelobjectnames.h"
 
 #include "consoledriver.h"
+#include "fxwide.h"
 #include "qelapp.h"
 #include "qelmainframe.h"
 #include "qelnavview.h"

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <oleauto.h>
+#include "fxwide.h"
 #include "lythstring.h"
 
 // The names of a GetObjectList answer.  False when the answer is neither
@@ -53,15 +54,7 @@ public:
         }
         bool bRead = V_VT(&element) == VT_BSTR;
         if (bRead) {
-            BSTR bstr = V_BSTR(&element);
-            int nWide = bstr ? static_cast<int>(SysStringLen(bstr)) : 0;
-            int nBytes = nWide ? WideCharToMultiByte(CP_ACP, 0, bstr, nWide, nullptr, 0, nullptr, nullptr) : 0;
-            char* psz = new char[nBytes + 1];
-            if (nBytes)
-                WideCharToMultiByte(CP_ACP, 0, bstr, nWide, psz, nBytes, nullptr, nullptr);
-            psz[nBytes] = '\0';
-            strName = psz;
-            delete[] psz;
+            strName = FxBstrToNarrow(V_BSTR(&element)).c_str();
         }
         VariantClear(&element);
         return bRead;

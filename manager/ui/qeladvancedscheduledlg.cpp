@@ -2,6 +2,7 @@
 // (qeladvancedscheduledlg.h).
 #include "qeladvancedscheduledlg.h"
 
+#include "fxwide.h"
 #include "qelapp.h"
 #include "qelr_res.h"
 #include "quibutility.h"
@@ -13,12 +14,7 @@ namespace {
 // The narrow text of a BSTR (ANSI code page).
 LythString NarrowOf(BSTR bstr)
 {
-    int nLen = (int)::SysStringLen(bstr);
-    int n = ::WideCharToMultiByte(CP_ACP, 0, bstr, nLen, nullptr, 0, nullptr, nullptr);
-    std::string text((size_t)n, '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_ACP, 0, bstr, nLen, &text[0], n, nullptr, nullptr);
-    return LythString(text.c_str());
+    return LythString(FxBstrToNarrow(bstr).c_str());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "qelmainframe.h"
 #include "qeljob.h"
 #include "qelnode.h"
+#include "fxwide.h"
 #include "qelwidetext.h"
 
 namespace {
@@ -44,15 +45,7 @@ LythString TakeText(BSTR& bstr)
     LythString strText;
     if (bstr != nullptr)
     {
-        int nLen = (int)::SysStringLen(bstr);
-        int nBytes = ::WideCharToMultiByte(CP_ACP, 0, bstr, nLen, nullptr, 0, nullptr, nullptr);
-        if (nBytes > 0)
-        {
-            CString strNarrow;
-            ::WideCharToMultiByte(CP_ACP, 0, bstr, nLen, strNarrow.GetBuffer(nBytes), nBytes, nullptr, nullptr);
-            strNarrow.ReleaseBuffer(nBytes);
-            strText = strNarrow;
-        }
+        strText = FxBstrToNarrow(bstr).c_str();
         ::SysFreeString(bstr);
         bstr = nullptr;
     }

@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 // Invariants:
 //   1. the narrow text is not copied: it must outlive the object;
-//   2. m_pWide is null until the first GetWide(), then the same buffer of
-//      (length + 1) wide characters, terminator included, until the
-//      destructor frees it.
+//   2. m_wide is empty until the first GetWide(), then the same buffer of
+//      wide characters, terminator included, until the object goes.
 class QELWideText
 {
 public:
@@ -24,7 +25,7 @@ public:
 
 private:
     const char* m_pszText;
-    WCHAR* m_pWide;
+    std::vector<WCHAR> m_wide;
 };
 
 #endif

@@ -12,6 +12,7 @@ list(APPEND FX_SOURCES
   src/fxo_ipframe.cpp)
 
 list(APPEND FX_TEST_SOURCES
+  tests/fxwide_test.cpp
   tests/ole_dispatch_test.cpp
   tests/ole_server_test.cpp
   tests/ole_ipframe_test.cpp)

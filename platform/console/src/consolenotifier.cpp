@@ -31,7 +31,7 @@ bool ProgramGone(HRESULT hr)
 
 bool ClassOf(const std::string& progId, CLSID* clsid)
 {
-    BSTR wide = TextToBstr(progId);
+    BSTR wide = FxToBstr(progId);
     bool ok = wide && SUCCEEDED(CLSIDFromProgID(wide, clsid));
     SysFreeString(wide);
     return ok;
@@ -304,7 +304,7 @@ void ConsoleNotifier::Launch(Target* target)
     std::vector<VARIANT> args(7);
     for (int i = 0; i < 7; ++i) {
         V_VT(&args[(size_t)i]) = VT_BSTR;
-        V_BSTR(&args[(size_t)i]) = TextToBstr(texts[i]);
+        V_BSTR(&args[(size_t)i]) = FxToBstr(texts[i]);
     }
     hr = CallWithArgs(program, kSetLogonInfoEx, args);
     for (VARIANT& v : args)

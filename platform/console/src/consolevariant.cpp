@@ -11,7 +11,7 @@ bool ElementText(SAFEARRAY* sa, VARTYPE vt, LONG* indices, std::string* text)
         BSTR b = nullptr;
         if (FAILED(SafeArrayGetElement(sa, indices, &b)))
             return false;
-        *text = BstrToText(b);
+        *text = FxBstrToNarrow(b);
         SysFreeString(b);
         return true;
     }
@@ -21,7 +21,7 @@ bool ElementText(SAFEARRAY* sa, VARTYPE vt, LONG* indices, std::string* text)
         return false;
     bool ok = V_VT(&e) == VT_BSTR;
     if (ok)
-        *text = BstrToText(V_BSTR(&e));
+        *text = FxBstrToNarrow(V_BSTR(&e));
     VariantClear(&e);
     return ok;
 }
@@ -43,28 +43,6 @@ SAFEARRAY* TextArray(const VARIANT& arg, VARTYPE* vt)
 
 }  // namespace
 
-std::string BstrToText(BSTR b)
-{
-    UINT wlen = b ? SysStringLen(b) : 0;
-    if (!wlen)
-        return std::string();
-    int len = WideCharToMultiByte(CP_ACP, 0, b, (int)wlen, nullptr, 0, nullptr, nullptr);
-    std::string s((size_t)(len > 0 ? len : 0), '\0');
-    if (len > 0)
-        WideCharToMultiByte(CP_ACP, 0, b, (int)wlen, &s[0], len, nullptr, nullptr);
-    return s;
-}
-
-BSTR TextToBstr(const std::string& text)
-{
-    int wlen = text.empty() ? 0
-                            : MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-    BSTR b = SysAllocStringLen(nullptr, (UINT)wlen);
-    if (b && wlen)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), b, wlen);
-    return b;
-}
-
 const VARIANT* VariantTarget(const VARIANT* v)
 {
     if (v && V_VT(v) == (VT_BYREF | VT_VARIANT))
@@ -79,10 +57,10 @@ bool ArgText(const VARIANT& arg, std::string* text)
         return false;
     switch (V_VT(v)) {
     case VT_BSTR:
-        *text = BstrToText(V_BSTR(v));
+        *text = FxBstrToNarrow(V_BSTR(v));
         return true;
     case VT_BYREF | VT_BSTR:
-        *text = V_BSTRREF(v) ? BstrToText(*V_BSTRREF(v)) : std::string();
+        *text = V_BSTRREF(v) ? FxBstrToNarrow(*V_BSTRREF(v)) : std::string();
         return true;
     case VT_EMPTY:
     case VT_NULL:
@@ -108,7 +86,7 @@ bool ArgLong(const VARIANT& arg, long* value)
 
 HRESULT SetOutText(const VARIANT& arg, const std::string& text)
 {
-    BSTR b = TextToBstr(text);
+    BSTR b = FxToBstr(text);
     if (!b)
         return E_OUTOFMEMORY;
     if (V_VT(&arg) == (VT_BYREF | VT_BSTR) && V_BSTRREF(&arg)) {
@@ -213,7 +191,7 @@ HRESULT SetOutTextList(const VARIANT& arg, const std::vector<std::string>& texts
     for (LONG i = 0; i < (LONG)texts.size(); ++i) {
         VARIANT e;
         V_VT(&e) = VT_BSTR;
-        V_BSTR(&e) = TextToBstr(texts[(size_t)i]);
+        V_BSTR(&e) = FxToBstr(texts[(size_t)i]);
         HRESULT hr = V_BSTR(&e) ? SafeArrayPutElement(sa, &i, &e) : E_OUTOFMEMORY;
         VariantClear(&e);
         if (FAILED(hr)) {

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-std::string BstrToText(BSTR b);
-// A new BSTR (the caller frees it), or null when allocation fails.
-BSTR TextToBstr(const std::string& text);
+// Texts to and from BSTRs: FxBstrToNarrow and FxToBstr.
+#include "fxwide.h"
 
 // The VARIANT that `v` refers to through one VT_BYREF | VT_VARIANT level,
 // or `v` itself; null for a null reference.

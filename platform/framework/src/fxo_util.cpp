@@ -4,30 +4,13 @@
 
 BSTR FxAllocBSTR(LPCSTR lpsz)
 {
-    if (lpsz == nullptr)
-        lpsz = "";
-    int nLen = ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, nullptr, 0);
-    if (nLen <= 0)
-        return ::SysAllocString(L"");
-    BSTR bstr = ::SysAllocStringLen(nullptr, (UINT)(nLen - 1));
-    if (bstr != nullptr)
-        ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, bstr, nLen);
-    return bstr;
+    return FxToBstr(lpsz);
 }
 
 CString FxNarrowFromWide(LPCWSTR lpsz, int nLen)
 {
-    CString str;
-    if (lpsz == nullptr || nLen == 0)
-        return str;
-    int nBytes = ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLen, nullptr, 0, nullptr, nullptr);
-    if (nBytes <= 0)
-        return str;
-    LPSTR pBuf = str.GetBuffer(nBytes);
-    ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLen, pBuf, nBytes, nullptr, nullptr);
-    // With nLen -1 the count includes the terminator.
-    str.ReleaseBuffer(nLen < 0 ? nBytes - 1 : nBytes);
-    return str;
+    std::string text = FxToNarrow(lpsz, nLen);
+    return CString(text.data(), (int)text.size());
 }
 
 CString FxNarrowFromBSTR(BSTR bstr)

@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <oleauto.h>
 #include "fxole.h"
+#include "fxwide.h"
 
 // A new BSTR of the narrow text (ANSI code page); an empty BSTR for null.
 // Null only when memory runs out.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "fxwide.h"
+
 namespace {
 
 // The shared empty string: header with allocated size 0, then the
@@ -236,20 +238,8 @@ CString& CString::operator=(LPCSTR lpsz)
 
 CString& CString::operator=(LPCWSTR lpsz)
 {
-    if (lpsz == nullptr || lpsz[0] == 0)
-    {
-        AssignCopy(0, nullptr);
-        return *this;
-    }
-    int nLen = ::WideCharToMultiByte(CP_ACP, 0, lpsz, -1, nullptr, 0, nullptr, nullptr);
-    if (nLen <= 1)
-    {
-        AssignCopy(0, nullptr);
-        return *this;
-    }
-    LPSTR p = GetBuffer(nLen - 1);
-    ::WideCharToMultiByte(CP_ACP, 0, lpsz, -1, p, nLen, nullptr, nullptr);
-    ReleaseBuffer(nLen - 1);
+    std::string text = FxToNarrow(lpsz);
+    AssignCopy((int)text.size(), text.empty() ? nullptr : text.data());
     return *this;
 }
 
@@ -705,10 +695,8 @@ BOOL CString::LoadString(UINT nID)
         Empty();
         return FALSE;
     }
-    int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pText, nLen, nullptr, 0, nullptr, nullptr);
-    LPSTR p = GetBuffer(nBytes);
-    ::WideCharToMultiByte(CP_ACP, 0, pText, nLen, p, nBytes, nullptr, nullptr);
-    ReleaseBuffer(nBytes);
+    std::string text = FxToNarrow(pText, nLen);
+    AssignCopy((int)text.size(), text.empty() ? nullptr : text.data());
     return TRUE;
 }
 

@@ -4,30 +4,13 @@
 
 #include <oleauto.h>
 
+#include "fxwide.h"
+
 #include "tavosched.h"
 
 namespace {
 
 LONG g_nObjects = 0;
-
-BSTR BstrOf(const std::string& text)
-{
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-    BSTR b = SysAllocStringLen(nullptr, (UINT)n);
-    if (b != nullptr)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), b, n);
-    return b;
-}
-
-std::string TextOf(BSTR b)
-{
-    if (b == nullptr)
-        return std::string();
-    int n = WideCharToMultiByte(CP_ACP, 0, b, (int)SysStringLen(b), nullptr, 0, nullptr, nullptr);
-    std::string text((size_t)n, '\0');
-    WideCharToMultiByte(CP_ACP, 0, b, (int)SysStringLen(b), &text[0], n, nullptr, nullptr);
-    return text;
-}
 
 // The names of the dispatch ids, for clients that look them up.
 struct DispName {
@@ -378,7 +361,7 @@ HRESULT WINAPI SchedControl::Invoke(DISPID id, REFIID, LCID, WORD wFlags, DISPPA
             if (FAILED(hr))
                 return hr;
             if (id == TAVOSCHED_DISPID_NLSLANGUAGE)
-                m_strNLSLanguage = TextOf(V_BSTR(&v));
+                m_strNLSLanguage = FxBstrToNarrow(V_BSTR(&v));
             else if (id == TAVOSCHED_DISPID_READONLY)
                 SetReadOnly(V_BOOL(&v) != VARIANT_FALSE);
             else
@@ -392,7 +375,7 @@ HRESULT WINAPI SchedControl::Invoke(DISPID id, REFIID, LCID, WORD wFlags, DISPPA
             if (id == TAVOSCHED_DISPID_NLSLANGUAGE) {
                 if (pResult != nullptr) {
                     V_VT(pResult) = VT_BSTR;
-                    V_BSTR(pResult) = BstrOf(m_strNLSLanguage);
+                    V_BSTR(pResult) = FxToBstr(m_strNLSLanguage);
                 }
             } else {
                 setBool(id == TAVOSCHED_DISPID_READONLY ? m_bReadOnly : m_bOptionFlag);
@@ -409,7 +392,7 @@ HRESULT WINAPI SchedControl::Invoke(DISPID id, REFIID, LCID, WORD wFlags, DISPPA
         HRESULT hr = coerce(0, VT_BSTR, &v);
         if (FAILED(hr))
             return hr;
-        bool ok = SetScheduleString(TextOf(V_BSTR(&v)));
+        bool ok = SetScheduleString(FxBstrToNarrow(V_BSTR(&v)));
         VariantClear(&v);
         setBool(ok);
         return S_OK;
@@ -433,7 +416,7 @@ HRESULT WINAPI SchedControl::Invoke(DISPID id, REFIID, LCID, WORD wFlags, DISPPA
         std::string text;
         bool ok = GetScheduleString(&text);
         SysFreeString(*pOut);
-        *pOut = BstrOf(ok ? text : std::string());
+        *pOut = FxToBstr(ok ? text : std::string());
         setBool(ok);
         return S_OK;
     }

@@ -4,33 +4,9 @@
 
 #include <string.h>
 
+#include "fxwide.h"
+
 namespace {
-
-// A new BSTR holding `text` (narrow, CP_ACP; null counts as empty), or null
-// when allocation fails.  An empty text gives an empty (non-null) BSTR.
-BSTR NarrowToBstr(const char* text)
-{
-    if (!text)
-        text = "";
-    int len = (int)strlen(text);
-    int wlen = len ? MultiByteToWideChar(CP_ACP, 0, text, len, nullptr, 0) : 0;
-    BSTR b = SysAllocStringLen(nullptr, (UINT)wlen);
-    if (b && wlen)
-        MultiByteToWideChar(CP_ACP, 0, text, len, b, wlen);
-    return b;
-}
-
-std::string BstrToNarrow(BSTR b)
-{
-    UINT wlen = b ? SysStringLen(b) : 0;
-    if (!wlen)
-        return std::string();
-    int len = WideCharToMultiByte(CP_ACP, 0, b, (int)wlen, nullptr, 0, nullptr, nullptr);
-    std::string s((size_t)(len > 0 ? len : 0), '\0');
-    if (len > 0)
-        WideCharToMultiByte(CP_ACP, 0, b, (int)wlen, &s[0], len, nullptr, nullptr);
-    return s;
-}
 
 bool ReadNumber(const VARIANT& v, unsigned long& out)
 {
@@ -49,7 +25,7 @@ bool ReadText(const VARIANT& v, std::string& out)
 {
     if (V_VT(&v) != VT_BSTR)
         return false;
-    out = BstrToNarrow(V_BSTR(&v));
+    out = FxBstrToNarrow(V_BSTR(&v));
     return true;
 }
 
@@ -74,7 +50,7 @@ HRESULT WelkPackJobNotification(VARIANT* out, unsigned long jobId, const char* d
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
         V_VT(&items[textIndex[i]]) = VT_BSTR;
-        V_BSTR(&items[textIndex[i]]) = NarrowToBstr(texts[i]);
+        V_BSTR(&items[textIndex[i]]) = FxToBstr(texts[i]);
         ok = ok && V_BSTR(&items[textIndex[i]]) != nullptr;
     }
     V_VT(&items[1]) = VT_I4;
