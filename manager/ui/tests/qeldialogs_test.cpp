@@ -8,6 +8,8 @@
 #include "qeldlgtestutil.h"
 
 #include "qeldeletecollectiondlg.h"
+#include "qeldiscoverydlg.h"
+#include "qelnode.h"
 #include "qelformat.h"
 #include "qelnavview.h"
 #include "qelpreferencesdlg.h"
@@ -410,7 +412,132 @@ TEST_P(FormatDialogs, AdvancedOptionsRoundTrip)
     }
 }
 
+TEST_P(FormatDialogs, ChoosingAServiceTakesTheConsolesCredentialsWithTheOverrideOff)
+{
+    NavTestConsole console;
+    std::string why;
+    ASSERT_TRUE(console.Start("[node alpha]\nroot = /tmp\ndatabase = QUARTZ\ndatabase = store1\n"
+                              "[credentials QUARTZ]\nuser = qz_user\npassword = qz_pw\nrole =\n",
+                              &why))
+        << why;
+    QELPreferencesDlg dlg(nullptr);
+    ASSERT_TRUE(dlg.Create(IDD_QEL_PREFERENCES, nullptr));
+    HWND hCombo = dlg.GetDlgItem(IDC_QEL_PREF_SERVICE)->GetSafeHwnd();
+    EXPECT_EQ(2, (int)::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
+    int nAt = (int)::SendMessageA(hCombo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "QUARTZ");
+    ASSERT_GE(nAt, 0);
+    ::SendMessageA(hCombo, CB_SETCURSEL, nAt, 0);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QEL_PREF_SERVICE, CBN_SELCHANGE), (LPARAM)hCombo);
+    console.Stop();
+    EXPECT_EQ((UINT)BST_UNCHECKED, dlg.IsDlgButtonChecked(IDC_QEL_PREF_OVERRIDE));
+    EXPECT_STREQ("qz_user", Text(dlg, IDC_QEL_PREF_USER));
+    EXPECT_STREQ("qz_pw", Text(dlg, IDC_QEL_PREF_PASSWORD));
+    dlg.DestroyWindow();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FormatDialogs, AllBackends(), BackendName);
+
+}  // namespace
+}  // namespace qeltest
+
+namespace qeltest {
+namespace {
+
+// ---- Discovery --------------------------------------------------------------------------------
+
+class DiscoveryDialog : public NavTest
+{
+protected:
+    void TearDown() override
+    {
+        m_console.Stop();
+        NavTest::TearDown();
+    }
+    void StartConsole(const std::string& config)
+    {
+        std::string why;
+        ASSERT_TRUE(m_console.Start(config, &why)) << why;
+    }
+    NavTestConsole m_console;
+};
+
+class TestDiscoveryDlg : public QELDiscoveryDlg
+{
+public:
+    TestDiscoveryDlg() : QELDiscoveryDlg(nullptr) {}
+    CListCtrl& List() { return m_list; }
+};
+
+TEST_P(DiscoveryDialog, ListsTheConsolesNodesAndInsertsUnknownOnesAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConsole("[node zeta]\nroot = /tmp\n[node Alpha]\nroot = /tmp\n"));
+    {
+        TestDiscoveryDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_QEL_DISCOVERY, nullptr));
+        ASSERT_EQ(2, dlg.List().GetItemCount());
+        // The console's order and spelling; a known node shows its texts.
+        EXPECT_STREQ("zeta", dlg.List().GetItemText(0, 0));
+        EXPECT_STREQ("Alpha", dlg.List().GetItemText(1, 0));
+        EXPECT_STREQ("ok", dlg.List().GetItemText(1, 1));
+        EXPECT_STREQ("01-Dec-2026 10.00.00 AM", dlg.List().GetItemText(1, 2));
+        EXPECT_EQ("77", ListPictures(dlg.List()));
+        EXPECT_TRUE(Logged("New Node Discovered and Added to Trace Repository: zeta\n"));
+        SendListClick(dlg, dlg.List(), IDC_QEL_DISCOVERY_LIST, 0);
+        EXPECT_EQ("87", ListPictures(dlg.List()));
+        EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QEL_DISCOVERY_CLEAR_ALL, BN_CLICKED),
+                        (LPARAM)dlg.GetDlgItem(IDC_QEL_DISCOVERY_CLEAR_ALL)->GetSafeHwnd());
+        EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QEL_DISCOVERY_SELECT_ALL, BN_CLICKED),
+                        (LPARAM)dlg.GetDlgItem(IDC_QEL_DISCOVERY_SELECT_ALL)->GetSafeHwnd());
+        SendListClick(dlg, dlg.List(), IDC_QEL_DISCOVERY_LIST, 1);
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_NE(nullptr, dlg.GetChosenNodes());
+        ASSERT_EQ(1, dlg.GetChosenNodes()->GetCount());
+        EXPECT_STREQ("zeta", dlg.GetChosenNodes()->GetHead());
+        dlg.DestroyWindow();
+    }
+    // The new node stays in the repository whatever the user chose.
+    QELNode node;
+    EXPECT_TRUE(node.Create("zeta").Succeeded());
+}
+
+TEST_P(DiscoveryDialog, AConsoleWithoutNodesLeavesOnlyCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConsole("[repository]\nuser = u\npassword = p\nservice = s\nrole =\n"));
+    TestDiscoveryDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_QEL_DISCOVERY, nullptr));
+    EXPECT_EQ(0, dlg.List().GetItemCount());
+    EXPECT_TRUE(Logged("Discovery returned no nodes.\n"));
+    for (int nID : {IDOK, IDC_QEL_DISCOVERY_SELECT_ALL, IDC_QEL_DISCOVERY_CLEAR_ALL})
+        EXPECT_FALSE(dlg.GetDlgItem(nID)->IsWindowEnabled()) << nID;
+    EXPECT_TRUE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    dlg.DestroyWindow();
+}
+
+TEST_P(DiscoveryDialog, ResizingChangesOnlyTheHeight)
+{
+    TestDiscoveryDlg dlg;   // no console: an empty list
+    ASSERT_TRUE(dlg.Create(IDD_QEL_DISCOVERY, nullptr));
+    CRect rcBefore, rcListBefore, rcButtonBefore;
+    dlg.GetWindowRect(&rcBefore);
+    dlg.List().GetWindowRect(&rcListBefore);
+    dlg.GetDlgItem(IDC_QEL_DISCOVERY_SELECT_ALL)->GetWindowRect(&rcButtonBefore);
+    dlg.SetWindowPos(nullptr, 0, 0, rcBefore.Width() + 80, rcBefore.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+    CRect rcAfter, rcListAfter, rcButtonAfter;
+    dlg.GetWindowRect(&rcAfter);
+    dlg.List().GetWindowRect(&rcListAfter);
+    dlg.GetDlgItem(IDC_QEL_DISCOVERY_SELECT_ALL)->GetWindowRect(&rcButtonAfter);
+    EXPECT_EQ(rcBefore.Width(), rcAfter.Width());
+    EXPECT_EQ(rcBefore.Height() + 60, rcAfter.Height());
+    EXPECT_EQ(rcListBefore.Height() + 60, rcListAfter.Height());
+    EXPECT_EQ(rcListBefore.Width(), rcListAfter.Width());
+    EXPECT_EQ(rcButtonBefore.top - rcBefore.top + 60, rcButtonAfter.top - rcAfter.top);
+    EXPECT_EQ(rcButtonBefore.left, rcButtonAfter.left);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DiscoveryDialog, AllBackends(), BackendName);
 
 }  // namespace
 }  // namespace qeltest

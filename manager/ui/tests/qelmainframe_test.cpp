@@ -256,6 +256,8 @@ TEST_P(MainFrame, StopAsksThenSubmitsTheStopJobOfTheSelection)
 struct CancelledDialog {
     std::string caption;
     bool okEnabled = false;
+    // What the user does in the dialog instead of cancelling it.
+    std::function<void(HWND)> act;
 };
 CancelledDialog* g_pCancelled = nullptr;
 
@@ -269,7 +271,10 @@ BOOL CALLBACK CancelThreadDialog(HWND hWnd, LPARAM)
     ::GetWindowTextA(hWnd, szCaption, sizeof szCaption);
     g_pCancelled->caption = szCaption;
     g_pCancelled->okEnabled = ::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) != FALSE;
-    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    if (g_pCancelled->act)
+        g_pCancelled->act(hWnd);
+    else
+        ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
     return FALSE;
 }
 
@@ -318,6 +323,33 @@ TEST_P(MainFrame, DiscoveryWithoutConsoleNodes)
         EXPECT_EQ(c.dialog, opened.caption);
         EXPECT_FALSE(opened.okEnabled) << "Continue stays disabled without nodes";
     }
+}
+
+// Delete with no run chosen and "Delete Collection Files" off removes the
+// collection from the repository at once, after the question of string 249.
+TEST_P(MainFrame, DeleteWithNothingChosenRemovesOnlyTheRepositoryRow)
+{
+    OpenWindow();
+    AddSeededNodes();
+    Select("Collections|alpha|kernel|col_b");
+    CancelledDialog opened;
+    opened.act = [](HWND hDlg) {
+        ::CheckDlgButton(hDlg, IDC_QEL_DELETE_FILES_BOX, BST_UNCHECKED);
+        ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    };
+    g_pCancelled = &opened;
+    FxTestHook::PushMessageBoxAnswer(IDYES);
+    UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10, CancelDialogTimer);
+    m_pFrame->OnDelete();
+    ::KillTimer(nullptr, nTimer);
+    g_pCancelled = nullptr;
+    EXPECT_EQ("Delete Collection", opened.caption);
+    ASSERT_EQ(1u, BoxTexts().size());
+    EXPECT_EQ(0u, BoxTexts()[0].find("Formatted Data and Collection Files Cannot be Deleted"));
+    EXPECT_TRUE(Query("SELECT collection_id FROM qel_cli_collection WHERE collection_name = 'col_b'", {}, "I").empty());
+    EXPECT_EQ(nullptr, Find("Collections|alpha|kernel|col_b")) << "the navigator dropped it";
+    EXPECT_TRUE(Query("SELECT job_id FROM qel_cli_job WHERE job_collection_id = 2", {}, "I").empty())
+        << "no job submitted";
 }
 
 TEST_P(MainFrame, CloseWaitsForViewerThreadsOnATimer)

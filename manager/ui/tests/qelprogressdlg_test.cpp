@@ -5,6 +5,9 @@
 #include "qeldlgtestutil.h"
 
 #include "qelcollection.h"
+#include "qeldoc.h"
+#include "qelinstallation.h"
+#include "qelnode.h"
 #include "qelformat.h"
 #include "qelprogress.h"
 #include "qelprogressdlg.h"
@@ -235,6 +238,71 @@ TEST(ProgressTimeText, AfternoonTimeText)
     struct tm t = {};
     t.tm_year = 98, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 14, t.tm_min = 7, t.tm_sec = 9;
     EXPECT_STREQ("05-Mar-1998 02.07.09 PM", QELProgress::MakeTimeText(t).GetString());
+}
+
+TEST_P(ProgressDialogs, DiscoveryOnThreeNodesWithOneRefused)
+{
+    std::string why;
+    ASSERT_TRUE(m_console.Start("[node alpha]\nroot = " + s_dir + "/alpha\n[node gamma]\nroot = " + s_dir +
+                                    "/alpha\n",
+                                &why))
+        << why;
+    m_bConsole = true;
+    // An inactive home no collection uses: the purge after the last job drops it.
+    ASSERT_TRUE(QELEnviron::SetActive("alpha", "/opt/ardune2", 0).Succeeded());
+    CStringList nodes;
+    for (const char* name : {"alpha", "beta", "gamma"})
+        nodes.AddTail(name);
+    QELDoc doc;
+    QELDiscoveryProgressDlg dlg(&doc, &nodes, nullptr);
+    Show(dlg);
+    PumpUntil([&dlg] { return dlg.m_nLastJobID > dlg.m_nFirstJobID; }, 20000);
+    EXPECT_EQ(3, dlg.m_nJobCount);
+    int nLower = -1, nUpper = -1;
+    dlg.m_bar.GetRange(nLower, nUpper);
+    EXPECT_EQ(9, nUpper);
+    CString strCaption;
+    dlg.GetWindowText(strCaption);
+    EXPECT_STREQ("Trace Discovery Progress", strCaption);
+    ASSERT_GT(dlg.m_nFirstJobID, 0);
+    ASSERT_GT(dlg.m_nLastJobID, dlg.m_nFirstJobID);
+    for (long nJob : {dlg.m_nFirstJobID, dlg.m_nLastJobID}) {
+        Rows rows = Query("SELECT job_collection_id, job_type FROM qel_cli_job WHERE job_id = :1", {I((int)nJob)},
+                          "II");
+        ASSERT_EQ(1u, rows.size()) << nJob;
+        EXPECT_EQ((std::vector<std::string>{"0", "7"}), rows[0]);
+    }
+    // Every chosen node is marked pending; the submitted ones inactive.
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+        SCOPED_TRACE(name);
+        QELNode node;
+        ASSERT_TRUE(node.Create(name).Succeeded());
+        EXPECT_STREQ("<Unknown>", node.GetStatusText().GetString());
+        int nStatus = 0;
+        ASSERT_TRUE(QELNode::GetStatus(name, nStatus).Succeeded());
+        EXPECT_NE(0, nStatus & 0x10);
+        EXPECT_FALSE(node.IsActive());
+    }
+    // Two endings will come, three are expected: Close asks 17.
+    dlg.DiscoveryJobDone(false);
+    dlg.DiscoveryJobDone(true);
+    EXPECT_FALSE(dlg.m_bDone);
+    FxTestHook::PushMessageBoxAnswer(IDNO);
+    Close(dlg);
+    ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    QELEnvironmentMgr homes;
+    ASSERT_TRUE(homes.GetEnvironments("alpha").Succeeded());
+    EXPECT_EQ(2, homes.GetCount()) << "no purge before the last ending";
+    dlg.DiscoveryJobDone(false);
+    EXPECT_TRUE(dlg.m_bDone);
+    QELEnvironmentMgr left;
+    ASSERT_TRUE(left.GetEnvironments("alpha").Succeeded());
+    EXPECT_EQ(1, left.GetCount());
+    Close(dlg);
+    EXPECT_EQ(1u, FxTestHook::GetMessageBoxes().size());
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    dlg.DestroyWindow();
 }
 
 // Not a check: run by hand on a real display (xvfb-run) with

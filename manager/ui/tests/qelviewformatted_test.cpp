@@ -5,6 +5,7 @@
 // (test/adams, no column id yet) and a twin of 1; rows: 1, twin, 2.
 #include "qeldlgtestutil.h"
 
+#include "qeldoc.h"
 #include "qelformat.h"
 #include "qelnavview.h"
 #include "qelr_res.h"
@@ -18,7 +19,10 @@ namespace {
 class TestViewDlg : public QELViewFormattedDlg
 {
 public:
-    TestViewDlg(BOOL bActive) : QELViewFormattedDlg(nullptr, "col_a", nullptr), m_bTestActive(bActive) {}
+    explicit TestViewDlg(BOOL bActive, QELDoc* pDoc = nullptr)
+        : QELViewFormattedDlg(pDoc, "col_a", nullptr), m_bTestActive(bActive)
+    {
+    }
     BOOL IsSelectionActive() override { return m_bTestActive; }
     CListCtrl& List() { return m_list; }
     BOOL m_bTestActive;
@@ -86,6 +90,26 @@ TEST_P(ViewFormatted, ARunWithoutAColumnIdHasNothingToView)
     ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
     EXPECT_STREQ("The format run of adams on test has no formatted data to view yet.",
                  FxTestHook::GetMessageBoxes()[0].strText);
+    dlg.DestroyWindow();
+}
+
+TEST_P(ViewFormatted, OkAddsTheChosenRunsSessionToTheDocument)
+{
+    QELDoc doc;
+    TestViewDlg dlg(TRUE, &doc);
+    ASSERT_TRUE(dlg.Create(IDD_QEL_VIEW_FORMATTED, nullptr));
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);      // row 0: onyx/scowl, column id 17
+    ASSERT_EQ(1, doc.GetViewerSessions().GetCount());
+    QELViewerSession* pSession = static_cast<QELViewerSession*>(doc.GetViewerSessions().GetHead());
+    EXPECT_STREQ("col_a", pSession->GetCollection());
+    EXPECT_EQ(17, pSession->GetCollectionNumber());
+    EXPECT_EQ(0, std::string((LPCTSTR)pSession->GetDataLogon()).find("scowl/"));
+    EXPECT_NE(std::string::npos, std::string((LPCTSTR)pSession->GetDataLogon()).find("@onyx"));
+    // The viewer thread is not in this release: Start says so.
+    ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
+    EXPECT_STREQ("This command is not available in this release of Ardune Trace.",
+                 FxTestHook::GetMessageBoxes()[0].strText);
+    EXPECT_TRUE(pSession->CanClose());
     dlg.DestroyWindow();
 }
 
