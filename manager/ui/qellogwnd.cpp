@@ -4,6 +4,8 @@
 
 #include "qelapp.h"
 
+#include <string.h>
+
 namespace {
 
 // The most characters the view keeps.  An edit control's every change costs
@@ -21,9 +23,12 @@ IMPLEMENT_DYNCREATE(QELLogView, CEditView)
 BEGIN_MESSAGE_MAP(QELLogView, CEditView)
     ON_WM_CREATE()
     ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+    ON_MESSAGE(WM_QEL_FLUSH_LOG, OnFlushLog)
+    ON_MESSAGE(WM_GETTEXT, OnGetText)
+    ON_MESSAGE(WM_GETTEXTLENGTH, OnGetText)
 END_MESSAGE_MAP()
 
-QELLogView::QELLogView() : m_nEndPos(0)
+QELLogView::QELLogView() : m_nEndPos(0), m_bFlushPosted(false)
 {
 }
 
@@ -66,14 +71,70 @@ void QELLogView::AppendText(const LythString& strText)
         else
             strConverted += *p;
     }
-    if (m_nEndPos + strConverted.GetLength() > kKeepChars)
-        DropOldestLines(strConverted.GetLength());
+    m_strPending += strConverted;
+    // A shown view is written once per turn of the message loop, however
+    // many lines came (invariant 4); the window is painted then anyway.
+    if (::IsWindowVisible(hWnd)) {
+        if (m_bFlushPosted)
+            return;
+        if (::PostMessage(hWnd, WM_QEL_FLUSH_LOG, 0, 0)) {
+            m_bFlushPosted = true;
+            return;
+        }
+    }
+    FlushPending();
+}
+
+void QELLogView::FlushPending()
+{
+    HWND hWnd = GetSafeHwnd();
+    if (hWnd == NULL || m_strPending.IsEmpty())
+        return;
+    LythString strText = m_strPending;
+    m_strPending.Empty();
+    // Lines that came together and are more than the view keeps after a
+    // drop: only their latest whole lines are written, after the note,
+    // and nothing of the earlier text stays.
+    const int kAfterDrop = kKeepChars * 3 / 4;
+    bool bCut = false;
+    if (strText.GetLength() > kAfterDrop) {
+        const char* pTail = strText.GetString() + strText.GetLength() - kAfterDrop;
+        const char* pLine = strstr(pTail, "\n");
+        strText = LythString(pLine != nullptr ? pLine + 1 : "");
+        bCut = true;
+    }
+    // A shown edit control redraws its scroll bars at once, twice per
+    // change: it is marked not visible while it changes (as WM_SETREDRAW
+    // would) and painted, scroll bars included, once afterwards.
+    LONG_PTR nStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+    const bool bShown = ::IsWindowVisible(hWnd) != FALSE;
+    if (bShown)
+        ::SetWindowLongPtr(hWnd, GWL_STYLE, nStyle & ~WS_VISIBLE);
+    if (bCut || m_nEndPos + strText.GetLength() > kKeepChars)
+        DropOldestLines(bCut ? kKeepChars : strText.GetLength());
     // EM_SETSEL and EM_REPLACESEL work on a window without the focus; the
     // focus stays with whatever window the user is working in.
     ::SendMessage(hWnd, EM_SETSEL, (WPARAM)m_nEndPos, (LPARAM)m_nEndPos);
-    ::SendMessage(hWnd, EM_REPLACESEL, FALSE, (LPARAM)strConverted.GetString());
-    m_nEndPos += strConverted.GetLength();
+    ::SendMessage(hWnd, EM_REPLACESEL, FALSE, (LPARAM)strText.GetString());
+    m_nEndPos += strText.GetLength();
     ::SendMessage(hWnd, EM_SCROLLCARET, 0, 0);
+    if (bShown) {
+        ::SetWindowLongPtr(hWnd, GWL_STYLE, nStyle);
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+}
+
+LRESULT QELLogView::OnFlushLog(WPARAM, LPARAM)
+{
+    m_bFlushPosted = false;
+    FlushPending();
+    return 0;
+}
+
+LRESULT QELLogView::OnGetText(WPARAM, LPARAM)
+{
+    FlushPending();
+    return Default();
 }
 
 void QELLogView::DropOldestLines(int nIncoming)

@@ -33,6 +33,7 @@
 //   WM_USER+106  details list: fill for the item in lParam
 //   WM_USER+107  this frame: the deferred start (OnStartUp)
 //   WM_USER+108  each progress dialog: run its operation
+//   WM_USER+109  the log view: write the lines that wait (qellogwnd.h)
 #ifndef QELMAINFRAME_H
 #define QELMAINFRAME_H
 

@@ -125,6 +125,50 @@ TEST_F(LogWindow, ALongLogKeepsItsLatestLinesAndSaysItDroppedTheOldest)
     EXPECT_GT(kLines - nFirst, 1000) << "most of what fits stays";
 }
 
+// A shown log writes what came in one turn of the message loop at once:
+// lines that came together, more than the view keeps, leave the note and
+// only their latest whole lines; the newest line is in view.
+TEST_F(LogWindow, AShownLogKeepsItsLatestLinesInView)
+{
+    const int kLines = 4000;   // about 160,000 characters, in one turn
+    ASSERT_TRUE(m_pLog->IsWindowVisible());
+    QELApp::LogText("first line\n");
+    PumpUntilIdle();
+    for (int i = 0; i < kLines; ++i) {
+        char szLine[64];
+        wsprintfA(szLine, "line %05d of a long run's log\n", i);
+        QELApp::LogText(szLine);
+    }
+    PumpUntilIdle();
+    QELLogView* pView = m_pLog->GetLogView();
+    CString strText = ViewText();
+    EXPECT_EQ(strText.GetLength(), pView->GetEndPos());
+    EXPECT_LE(strText.GetLength(), 100000);
+    const CString strNote = "[Earlier lines were dropped: the log window keeps its latest lines.]\r\n";
+    ASSERT_EQ(0, strText.Find(strNote)) << (LPCTSTR)strText.Left(80);
+    EXPECT_EQ(-1, strText.Find("first line")) << "nothing before the dropped lines stays";
+    int nFirst = -1;
+    ASSERT_EQ(1, sscanf((LPCTSTR)strText.Mid(strNote.GetLength()), "line %d of", &nFirst));
+    EXPECT_GT(kLines - nFirst, 1000);
+    const char szLast[] = "line 03999 of a long run's log\r\n";
+    EXPECT_EQ(strText.GetLength() - lstrlenA(szLast), strText.Find(szLast)) << "the newest line is the last";
+    // The newest line is in view: the last lines are the view's last
+    // visible ones.
+    int nLines = (int)pView->SendMessage(EM_GETLINECOUNT);
+    int nTop = (int)pView->SendMessage(EM_GETFIRSTVISIBLELINE);
+    RECT rcView;
+    ::GetClientRect(pView->GetSafeHwnd(), &rcView);
+    HDC hdc = ::GetDC(pView->GetSafeHwnd());
+    HGDIOBJ hOld = ::SelectObject(hdc, (HFONT)pView->SendMessage(WM_GETFONT));
+    TEXTMETRICA tm;
+    ::GetTextMetricsA(hdc, &tm);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(pView->GetSafeHwnd(), hdc);
+    int nVisible = (rcView.bottom - rcView.top) / tm.tmHeight;
+    EXPECT_GT(nTop, 0);
+    EXPECT_GE(nTop + nVisible, nLines - 1) << "top " << nTop << " of " << nLines << ", " << nVisible << " in view";
+}
+
 TEST_F(LogWindow, LoggingLeavesTheFocusWhereTheUserTypes)
 {
     CWnd edit;
