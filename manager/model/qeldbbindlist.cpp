@@ -5,6 +5,7 @@
 
 QELDbBindList::QELDbBindList() : CObList(10)
 {
+    AddNodeRoom(m_abNodeRoom, INLINE_BINDS);
 }
 
 QELDbBindList::~QELDbBindList()

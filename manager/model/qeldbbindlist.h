@@ -3,7 +3,8 @@
 //
 // Invariants:
 //   1. every element is a QELDbBind owned by the list (deleted with it);
-//      the first INLINE_BINDS lie in the list itself (QELDbSlots);
+//      the first INLINE_BINDS and their list nodes lie in the list itself
+//      (QELDbSlots, m_abNodeRoom);
 //   2. elements stand in the order they were added.
 #ifndef QELDBBINDLIST_H
 #define QELDBBINDLIST_H
@@ -28,6 +29,8 @@ public:
 private:
     enum { INLINE_BINDS = 8 };
     QELDbSlots<QELDbBind, INLINE_BINDS> m_slots;
+    // The list nodes of those first elements.
+    alignas(CNode) unsigned char m_abNodeRoom[INLINE_BINDS][sizeof(CNode)];
 };
 
 #endif

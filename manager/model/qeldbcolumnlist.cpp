@@ -5,6 +5,7 @@
 
 QELDbColumnList::QELDbColumnList() : CObList(10)
 {
+    AddNodeRoom(m_abNodeRoom, INLINE_COLUMNS);
     AddTail(m_slots.New());
 }
 

@@ -10,8 +10,8 @@
 //   1. the list is never empty: its last element is the placeholder (an
 //      empty QELDbColumn), and AddColumn inserts before it;
 //   2. every element is a QELDbColumn owned by the list (deleted with it);
-//      the first INLINE_COLUMNS (the placeholder among them) lie in the
-//      list itself (QELDbSlots).
+//      the first INLINE_COLUMNS (the placeholder among them) and their list
+//      nodes lie in the list itself (QELDbSlots, m_abNodeRoom).
 #ifndef QELDBCOLUMNLIST_H
 #define QELDBCOLUMNLIST_H
 
@@ -35,6 +35,8 @@ public:
 private:
     enum { INLINE_COLUMNS = 8 };
     QELDbSlots<QELDbColumn, INLINE_COLUMNS> m_slots;
+    // The list nodes of those first elements.
+    alignas(CNode) unsigned char m_abNodeRoom[INLINE_COLUMNS][sizeof(CNode)];
 };
 
 #endif

@@ -18,11 +18,15 @@ const int CAUSE_END_OF_CURSOR = 98;
 }  // namespace
 
 QELDbCursor::QELDbCursor(QELDbSession* pSession, const char* pszSQL, QELDbBindList* pBindList,
-                         QELDbColumnList* pColumnList)
-    : m_pSession(pSession), m_strSQL(pszSQL), m_pColumnList(pColumnList), m_pBindList(pBindList),
+                         QELDbColumnList* pColumnList, bool bCopySQL)
+    : m_pSession(pSession), m_pszSQL(pszSQL ? pszSQL : ""), m_pColumnList(pColumnList), m_pBindList(pBindList),
       m_bFirstFetch(true), m_bOpen(false)
 {
     ASSERT(pSession != nullptr);
+    if (bCopySQL) {
+        m_strSQL = pszSQL;
+        m_pszSQL = m_strSQL.GetString();
+    }
     memset(&m_cda, 0, sizeof(m_cda));
 }
 
@@ -55,7 +59,7 @@ PimoResult QELDbCursor::Open()
 
 PimoResult QELDbCursor::Parse()
 {
-    if (adu_parse(&m_cda, m_strSQL.GetString(), -1, 0, 1) != ADU_SUCCESS)
+    if (adu_parse(&m_cda, m_pszSQL, -1, 0, 1) != ADU_SUCCESS)
         return FormatError();
     return PimoResult::SUCCESS;
 }
@@ -168,7 +172,7 @@ PimoResult QELDbCursor::FormatError() const
             }
         }
     }
-    strDetail += m_strSQL;
+    strDetail += m_pszSQL;
     strDetail += "\n";
     strDetail += m_pSession->ErrorText(m_cda.rc);
     return QELDbSession::DatabaseFailure(strDetail);

@@ -2,8 +2,10 @@
 // list and its column list.
 //
 // Invariants:
-//   1. the cursor holds its own copy of the SQL text; the bind and column
-//      lists belong to the caller, who keeps them alive while the cursor is
+//   1. the cursor holds its own copy of the SQL text, except a cursor made
+//      with bCopySQL false, which lives no longer than the caller's text
+//      (the temporary cursor of one call); the bind and column lists
+//      belong to the caller, who keeps them alive while the cursor is
 //      used (the call interface reads binds and writes columns through
 //      their addresses);
 //   2. m_bOpen is set by a successful Open and cleared by a successful
@@ -35,9 +37,10 @@ class QELDbColumnList;
 class QELDbCursor
 {
 public:
-    // pBindList and pColumnList may be null.
+    // pBindList and pColumnList may be null.  bCopySQL false: pszSQL is
+    // read in place and must outlive the cursor.
     QELDbCursor(QELDbSession* pSession, const char* pszSQL, QELDbBindList* pBindList,
-                QELDbColumnList* pColumnList);
+                QELDbColumnList* pColumnList, bool bCopySQL = true);
     ~QELDbCursor();
     QELDbCursor(const QELDbCursor&) = delete;
     QELDbCursor& operator=(const QELDbCursor&) = delete;
@@ -73,7 +76,7 @@ public:
     // Rows the last execute changed (or rows fetched so far).
     int GetRowsProcessed() const { return (int)m_cda.rpc; }
     bool IsOpen() const { return m_bOpen; }
-    const LythString& GetSQL() const { return m_strSQL; }
+    const char* GetSQL() const { return m_pszSQL; }
     AduCursorArea* GetArea() { return &m_cda; }
     QELDbSession* GetSession() const { return m_pSession; }
 
@@ -82,7 +85,8 @@ private:
 
     QELDbSession* m_pSession;
     AduCursorArea m_cda;            // 64 bytes; its rc field is read after failures
-    LythString m_strSQL;            // own copy of the SQL text
+    LythString m_strSQL;            // own copy of the SQL text (empty when borrowed)
+    const char* m_pszSQL;           // the text: m_strSQL's, or the caller's
     QELDbColumnList* m_pColumnList; // the caller's, or null
     QELDbBindList* m_pBindList;     // the caller's, or null
     bool m_bFirstFetch;

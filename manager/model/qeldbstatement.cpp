@@ -97,7 +97,8 @@ PimoResult QELDbStatement::SelectOne(const char* pszSQL, QELDbBindList* pBindLis
 {
     if (!m_pSession)
         return QELDbSession::NoSessionFailure();
-    QELDbCursor cursor(m_pSession, pszSQL, pBindList, pColumnList);
+    // The cursor ends with this call: it reads the caller's text in place.
+    QELDbCursor cursor(m_pSession, pszSQL, pBindList, pColumnList, false);
     PimoResult result = cursor.Prepare();
     if (result.Failed())
         return result;
@@ -125,7 +126,7 @@ PimoResult QELDbStatement::ExecuteDML(const char* pszSQL, QELDbBindList* pBindLi
 {
     if (!m_pSession)
         return QELDbSession::NoSessionFailure();
-    QELDbCursor cursor(m_pSession, pszSQL, pBindList, nullptr);
+    QELDbCursor cursor(m_pSession, pszSQL, pBindList, nullptr, false);
     m_nDMLFailureCode = 0;
     PimoResult result = cursor.Prepare();
     if (result.Failed()) {

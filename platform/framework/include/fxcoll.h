@@ -22,8 +22,9 @@ typedef FX_POSITION_TAG* POSITION;
 //      when the list is empty); the first node's pPrev and the last node's
 //      pNext are null.
 //   2. Nodes come from blocks of m_nBlockSize nodes each (m_pBlocks chains
-//      the blocks); a removed node goes to the head of the free chain
-//      m_pNodeFree and is the next one reused.
+//      the blocks), or from room that a derived list lends (AddNodeRoom),
+//      which is never freed here; a removed node goes to the head of the
+//      free chain m_pNodeFree and is the next one reused.
 //   3. When the last element is removed, every block is freed.
 //   4. A POSITION stays valid until its own node is removed.
 template <class TYPE, class ARG_TYPE>
@@ -92,6 +93,19 @@ protected:
 
     CNode* NewNode(CNode* pPrev, CNode* pNext);
     void FreeNode(CNode* pNode);
+    // Chains nNodes nodes of room that the caller owns (suitably aligned,
+    // living as long as the list) into the free nodes, so that the first
+    // elements need no block: lists built for one call allocate nothing.
+    // The room is let go, not freed, when the list is emptied.
+    void AddNodeRoom(void* pRoom, int nNodes)
+    {
+        CNode* pNodes = static_cast<CNode*>(pRoom);
+        for (int i = nNodes - 1; i >= 0; --i)
+        {
+            pNodes[i].pNext = m_pNodeFree;
+            m_pNodeFree = &pNodes[i];
+        }
+    }
 
     CNode* m_pNodeHead;
     CNode* m_pNodeTail;
@@ -100,6 +114,25 @@ protected:
     CBlock* m_pBlocks;
     int m_nBlockSize;
 };
+
+// Inline: every walk over a list calls it once per element.
+template <class TYPE, class ARG_TYPE>
+inline TYPE& CFxListT<TYPE, ARG_TYPE>::GetNext(POSITION& rPosition)
+{
+    CNode* pNode = reinterpret_cast<CNode*>(rPosition);
+    ASSERT(pNode != nullptr);
+    rPosition = reinterpret_cast<POSITION>(pNode->pNext);
+    return pNode->data;
+}
+
+template <class TYPE, class ARG_TYPE>
+inline const TYPE& CFxListT<TYPE, ARG_TYPE>::GetNext(POSITION& rPosition) const
+{
+    CNode* pNode = reinterpret_cast<CNode*>(rPosition);
+    ASSERT(pNode != nullptr);
+    rPosition = reinterpret_cast<POSITION>(pNode->pNext);
+    return pNode->data;
+}
 
 // A growable array of elements stored contiguously.
 // Invariants:

@@ -175,24 +175,6 @@ void CFxListT<TYPE, ARG_TYPE>::AddTail(CFxListT* pNewList)
 }
 
 template <class TYPE, class ARG_TYPE>
-TYPE& CFxListT<TYPE, ARG_TYPE>::GetNext(POSITION& rPosition)
-{
-    CNode* pNode = reinterpret_cast<CNode*>(rPosition);
-    ASSERT(pNode != nullptr);
-    rPosition = reinterpret_cast<POSITION>(pNode->pNext);
-    return pNode->data;
-}
-
-template <class TYPE, class ARG_TYPE>
-const TYPE& CFxListT<TYPE, ARG_TYPE>::GetNext(POSITION& rPosition) const
-{
-    CNode* pNode = reinterpret_cast<CNode*>(rPosition);
-    ASSERT(pNode != nullptr);
-    rPosition = reinterpret_cast<POSITION>(pNode->pNext);
-    return pNode->data;
-}
-
-template <class TYPE, class ARG_TYPE>
 TYPE& CFxListT<TYPE, ARG_TYPE>::GetPrev(POSITION& rPosition)
 {
     CNode* pNode = reinterpret_cast<CNode*>(rPosition);

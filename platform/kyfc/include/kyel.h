@@ -8,12 +8,18 @@
 #include <cstddef>
 #include <vector>
 
+class KYVA_Value;
+
 // The base of everything a list holds: a virtual deleting destructor and a
 // copy that the caller owns.
 class KYEL_Element {
 public:
     virtual ~KYEL_Element() = default;
     virtual KYEL_Element* Clone() const = 0;
+    // This element as a value (kyva.h), else null: what a dynamic_cast would
+    // answer, without its search (statements resolve every bind and define
+    // this way).
+    virtual KYVA_Value* AsValue() { return nullptr; }
 };
 
 // A list of elements with one cursor.  Invariants:

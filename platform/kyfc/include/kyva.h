@@ -28,6 +28,8 @@ public:
     const std::string& VariableName() const { return m_name; }
     void SetVariableName(const std::string& name) { m_name = name; }
 
+    KYVA_Value* AsValue() override { return this; }
+
     virtual int Compare(const KYVA_Value& other) const = 0;
     // The value as text: decimal for numbers, the text itself for texts.
     virtual KYST_String Display() const = 0;

@@ -22,7 +22,8 @@ std::string Quote(const KYST_String& sql)
 
 KYVA_Value* ValueAt(const KYLI_List& list, int pos, const char* what)
 {
-    KYVA_Value* v = dynamic_cast<KYVA_Value*>(list.Lookup(pos));
+    KYEL_Element* e = list.Lookup(pos);
+    KYVA_Value* v = e ? e->AsValue() : nullptr;
     if (!v) throw KYEX_Exception(KY_STATUS_FAILED, KYST_String(std::string(what) + " " + std::to_string(pos) +
                                                                " is not a value"));
     return v;

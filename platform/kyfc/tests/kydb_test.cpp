@@ -128,6 +128,39 @@ TEST_P(KyDb, DefinesKeepTheirLastValueOrTheirInitialOne)
     txn.Commit();
 }
 
+// A list element that is no value.
+class NotAValue : public KYEL_Element {
+public:
+    KYEL_Element* Clone() const override { return new NotAValue(*this); }
+};
+
+TEST_P(KyDb, ABindOrDefineThatIsNoValueIsRefusedBeforeAnyRow)
+{
+    InsertItem(1, "one", 10);
+    KYDB_ReadOnlyTxn txn(KYDB_Connection::Target());
+    KYVA_Int qty(-1);
+    NotAValue other;
+    KYLI_List defines;
+    defines.Append(&qty);
+    defines.Append(&other);
+    try {
+        txn.OpenStream("SELECT qty, name FROM items", nullptr, &defines);
+        FAIL() << "no exception";
+    } catch (const KYEX_Exception& e) {
+        EXPECT_STREQ("define 2 is not a value", e.m_text.Text());
+    }
+    EXPECT_EQ(-1, qty.Get());
+    KYLI_List binds;
+    binds.Append(&other);
+    try {
+        txn.Select("SELECT qty FROM items WHERE id = :1", &binds, nullptr);
+        FAIL() << "no exception";
+    } catch (const KYEX_Exception& e) {
+        EXPECT_STREQ("bind 1 is not a value", e.m_text.Text());
+    }
+    txn.Commit();
+}
+
 TEST_P(KyDb, ACommittedSequenceDrawIsTheNextTransactionsCurrval)
 {
     auto s = db_->Logon();

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace qelsql {
 
@@ -47,6 +48,10 @@ struct PgPrepared {
 //   2. InTransaction() follows the server's transaction state;
 //   3. m_prepared holds every statement prepared on this connection, by
 //      translated text; they live as long as the connection.
+//   4. m_texts maps a text the system sent to its translation and prepared
+//      statement, so that a text that runs again reaches neither the
+//      process-wide translation cache (its key and lock) nor m_prepared; it
+//      starts afresh past kTextLimit texts, as that cache does.
 class PgSession : public Session, private Catalog {
 public:
     static std::unique_ptr<Session> Logon(const ServiceEntry& entry, const LogonParts& logon, Error* err);
@@ -87,6 +92,12 @@ private:
     PGconn* m_conn;
     std::string m_database;           // host/port/dbname: the translation cache key
     std::map<std::string, std::shared_ptr<PgPrepared>> m_prepared;
+    struct CachedText {
+        std::shared_ptr<const Translation> t;
+        std::shared_ptr<PgPrepared> prepared;
+    };
+    static const size_t kTextLimit = 4096;
+    std::unordered_map<std::string, CachedText> m_texts;
     bool m_savepoint = false;         // the statement savepoint exists in this transaction
     int m_counter = 0;                // names of prepared statements
     bool m_elapsedReady = false;      // the function elapsed exists in the database

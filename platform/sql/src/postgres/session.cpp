@@ -153,6 +153,9 @@ bool PgSession::EnsureElapsed(Error* err)
 
 std::unique_ptr<Statement> PgSession::Prepare(const std::string& sql, Error* err)
 {
+    auto cached = m_texts.find(sql);
+    if (cached != m_texts.end())
+        return std::unique_ptr<Statement>(new PgStatement(this, cached->second.t, cached->second.prepared));
     std::shared_ptr<const Translation> t = TranslateCached(m_database, sql, Backend::Postgres, this, err);
     if (!t) return nullptr;
     if (t->usesElapsed && !m_elapsedReady && !EnsureElapsed(err)) return nullptr;
@@ -180,6 +183,8 @@ std::unique_ptr<Statement> PgSession::Prepare(const std::string& sql, Error* err
         }
         found = m_prepared.emplace(t->sql, p).first;
     }
+    if (m_texts.size() >= kTextLimit) m_texts.clear();
+    m_texts.emplace(sql, CachedText{t, found->second});
     return std::unique_ptr<Statement>(new PgStatement(this, t, found->second));
 }
 

@@ -81,10 +81,12 @@ PgStatement::PgStatement(PgSession* session, std::shared_ptr<const Translation> 
                          std::shared_ptr<PgPrepared> prepared)
     : m_session(session), m_t(std::move(t)), m_prepared(std::move(prepared))
 {
-    m_bindUsed = m_t->bindUsed;
-    m_binds.resize(m_bindUsed.size());
-    m_columns = m_prepared->columns;
-    m_isQuery = !m_columns.empty();
+    // The translation and the prepared statement outlive this statement
+    // (it holds both): their bind use and columns are read in place.
+    m_pBindUsed = &m_t->bindUsed;
+    m_pColumns = &m_prepared->columns;
+    m_binds.resize(m_pBindUsed->size());
+    m_isQuery = !m_pColumns->empty();
 }
 
 PgStatement::~PgStatement()
@@ -155,7 +157,7 @@ bool PgStatement::BuildParams(PgParams* p, Error* err) const
     std::vector<int>& lengths = p->lengths;
     std::vector<int>& formats = p->formats;
     for (size_t i = 0; i < n; ++i) {
-        if (!m_bindUsed[i]) continue;
+        if (!(*m_pBindUsed)[i]) continue;
         const PgBind& b = m_binds[i];
         const Oid type = m_prepared->paramTypes[i];
         std::string& out = data[i];

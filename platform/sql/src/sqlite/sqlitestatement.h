@@ -47,6 +47,8 @@ private:
     enum class State { Idle, Open, Row, Done };
     bool Prebind(int n, Error* err);
     bool Check(int rc, Error* err);
+    // Column col of the current row (see statement.cpp).
+    sqlite3_value* Cell(int col) const;
 
     SqliteSession* m_session;
     SqliteCachedText* m_entry;

@@ -221,21 +221,31 @@ int SqliteStatement::Fetch(Error* err)
     return -1;
 }
 
+// The getters read a column through one sqlite3_column_value and then the
+// value itself: each sqlite3_column_* call enters and leaves the connection
+// and checks the column again, which a getter that asks for the type first
+// would pay twice.  The value is the statement's own (unprotected) one;
+// reading it is safe because a session and its statements are used by one
+// thread at a time, and it stays valid until the next step or reset, as
+// the row does.
+sqlite3_value* SqliteStatement::Cell(int col) const { return sqlite3_column_value(m_stmt, col); }
+
 bool SqliteStatement::IsNull(int col) const
 {
-    return m_state != State::Row || sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+    return m_state != State::Row || sqlite3_value_type(Cell(col)) == SQLITE_NULL;
 }
 
 bool SqliteStatement::GetNumber(int col, double* v, Error* err) const
 {
     *v = 0;
     if (m_state != State::Row) return true;
-    switch (sqlite3_column_type(m_stmt, col)) {
-    case SQLITE_INTEGER: *v = static_cast<double>(sqlite3_column_int64(m_stmt, col)); return true;
-    case SQLITE_FLOAT: *v = sqlite3_column_double(m_stmt, col); return true;
+    sqlite3_value* cell = Cell(col);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER: *v = static_cast<double>(sqlite3_value_int64(cell)); return true;
+    case SQLITE_FLOAT: *v = sqlite3_value_double(cell); return true;
     case SQLITE_TEXT: {
-        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
-                         static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+        const unsigned char* p = sqlite3_value_text(cell);
+        std::string text(p ? reinterpret_cast<const char*>(p) : "", p ? static_cast<size_t>(sqlite3_value_bytes(cell)) : 0);
         if (ParseNumber(text, v)) return true;
         err->Set(kInvalidNumber, "not a number: \"" + text + "\"");
         return false;
@@ -248,20 +258,26 @@ bool SqliteStatement::GetNumber(int col, double* v, Error* err) const
     }
 }
 
+namespace {
+
+// The bytes of a text or raw value (null, or none, as empty).
+std::string_view BytesOf(const void* p, sqlite3_value* cell)
+{
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(cell)))
+             : std::string_view();
+}
+
+}  // namespace
+
 std::string SqliteStatement::GetText(int col) const
 {
     if (m_state != State::Row) return std::string();
-    switch (sqlite3_column_type(m_stmt, col)) {
-    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(m_stmt, col));
-    case SQLITE_FLOAT: return FormatNumber(sqlite3_column_double(m_stmt, col));
-    case SQLITE_TEXT:
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
-                           static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(m_stmt, col);
-        std::string bytes(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
-        return HexText(bytes);
-    }
+    sqlite3_value* cell = Cell(col);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(cell));
+    case SQLITE_FLOAT: return FormatNumber(sqlite3_value_double(cell));
+    case SQLITE_TEXT: return std::string(BytesOf(sqlite3_value_text(cell), cell));
+    case SQLITE_BLOB: return HexText(std::string(BytesOf(sqlite3_value_blob(cell), cell)));
     default:
         return std::string();
     }
@@ -269,9 +285,9 @@ std::string SqliteStatement::GetText(int col) const
 
 std::string_view SqliteStatement::GetTextView(int col, std::string* scratch) const
 {
-    if (m_state == State::Row && sqlite3_column_type(m_stmt, col) == SQLITE_TEXT) {
-        const unsigned char* p = sqlite3_column_text(m_stmt, col);
-        return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+    if (m_state == State::Row) {
+        sqlite3_value* cell = Cell(col);
+        if (sqlite3_value_type(cell) == SQLITE_TEXT) return BytesOf(sqlite3_value_text(cell), cell);
     }
     *scratch = GetText(col);
     return *scratch;
@@ -281,11 +297,12 @@ bool SqliteStatement::GetRaw(int col, std::string* bytes, Error* err) const
 {
     bytes->clear();
     if (m_state != State::Row) return true;
-    switch (sqlite3_column_type(m_stmt, col)) {
+    sqlite3_value* cell = Cell(col);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_BLOB:
     case SQLITE_TEXT: {
-        const void* p = sqlite3_column_blob(m_stmt, col);
-        if (p) bytes->assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+        const std::string_view b = BytesOf(sqlite3_value_blob(cell), cell);
+        bytes->assign(b.data(), b.size());
         return true;
     }
     case SQLITE_NULL:
