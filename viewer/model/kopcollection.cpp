@@ -73,34 +73,30 @@ int KopCompareVersions(const KYST_String& a, const KYST_String& b)
     return pa.size() == pb.size() ? 0 : pa.size() < pb.size() ? -1 : 1;
 }
 
-void EscapeNewlines(const KYST_String& source, KYST_String& target)
+namespace {
+
+// Appends source to target with every occurrence of from replaced by to.
+void AppendReplaced(const KYST_String& source, const std::string& from, const std::string& to, KYST_String& target)
 {
     const std::string& s = source.Str();
     std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-            out += "\\n";
-            ++i;
-        } else {
-            out += s[i];
-        }
-    }
+    size_t at = 0;
+    for (size_t hit; (hit = s.find(from, at)) != std::string::npos; at = hit + from.size())
+        out.append(s, at, hit - at).append(to);
+    out.append(s, at, std::string::npos);
     target.Concatenate(out.c_str());
+}
+
+}  // namespace
+
+void EscapeNewlines(const KYST_String& source, KYST_String& target)
+{
+    AppendReplaced(source, "\r\n", "\\n", target);
 }
 
 void UnescapeNewlines(const KYST_String& source, KYST_String& target)
 {
-    const std::string& s = source.Str();
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out += s[i];
-        }
-    }
-    target.Concatenate(out.c_str());
+    AppendReplaced(source, "\\n", "\r\n", target);
 }
 
 KopFacility::KopFacility(const KYVA_Int& number, const KYVA_Int& vendor, const KYST_String& version,
