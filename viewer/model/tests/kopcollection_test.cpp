@@ -355,6 +355,23 @@ TEST_P(KopLoad, Fixtures)
              EXPECT_EQ(std::vector<std::string>{"7"}, RunSql(*s, "SELECT COUNT(*) FROM QEL_EVENT WHERE VENDOR = 375904118 "
                                                                  "AND FACILITY_VERSION = '8.0'"));
          }},
+        {"event-table-missing-fails-the-step-only",
+         [](KopLoad& t) {
+             long n = t.Format("gone", "8.0", {Wait()});
+             t.Target("INSERT INTO QEL_EVENT (FACILITY_NUMBER, FACILITY_VERSION, VENDOR, EVENT_NUMBER, EVENT_NAME, "
+                      "EVENT_HEADER, EVENT_TABLE_NAME) VALUES (5, '8.0', 375904118, 95, 'Gone', 'Gone', "
+                      "'V_NO_SUCH_TABLE')");
+             t.PrepareRepository();
+             t.Repo("UPDATE QEL_VIEW_PREFERENCES SET MAX_ROWS_RETRIEVED = 33");
+             auto c = t.Load(n);
+             // One box with the message stack; the later steps still ran.
+             ASSERT_EQ(1u, kopfake::Messages().size());
+             EXPECT_EQ(kKopMessageOkCancel, kopfake::Messages()[0].buttons);
+             EXPECT_NE(std::string::npos, kopfake::Messages()[0].text.find("V_NO_SUCH_TABLE"))
+                 << kopfake::Messages()[0].text;
+             EXPECT_EQ(nullptr, c->FindEventByName("Gone"));
+             EXPECT_EQ(33, c->m_maxRowsRetrieved.Get());
+         }},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.id);
