@@ -27,6 +27,10 @@ shopt -s nullglob
 for f in "$QEL_ROOT"/scripts/registry/*.reg; do
   "$WINE64" regedit /S "Z:${f//\//\\}" >/dev/null 2>&1
 done
+# The data viewer's DROXHOME: its scripts lie in the build's
+# bin/droxhome/OVLO/ADMIN, which the build fills.
+droxhome="Z:$QEL_BUILD/bin/droxhome"
+"$WINE64" reg add 'HKLM\SOFTWARE\Ardune' /v DROXHOME /d "${droxhome//\//\\}" /f >/dev/null 2>&1
 # The desktop process reads the graphics driver when it starts: stop the
 # server (and with it the desktop) so the next program starts afresh with the
 # driver chosen above, then keep one server running for the tests.

@@ -1,0 +1,80 @@
+-- qel_view.sql: the data viewer's own tables in the repository, made the
+-- first time a viewer finds no QEL_VIEW table.  One transaction: a failure
+-- leaves none of them.
+--
+-- The preferences: one row, shared by every collection and user.
+CREATE TABLE QEL_VIEW_PREFERENCES (
+  MAX_ROWS_RETRIEVED INTEGER,
+  SORT_ORDER INTEGER,
+  SHOW_WELCOME INTEGER,
+  DISCARD_CHANGES_WITHOUTPROMPT INTEGER);
+INSERT INTO QEL_VIEW_PREFERENCES (MAX_ROWS_RETRIEVED, SORT_ORDER, SHOW_WELCOME,
+  DISCARD_CHANGES_WITHOUTPROMPT) VALUES (15, 1, 1, 0);
+
+-- The category tree: 1 files the SQL statement statistics, 15 the wait
+-- statistics, 100 every data view the viewer saves.
+CREATE TABLE QEL_VIEW_CATEGORY (
+  VIEW_CAT_ID INTEGER,
+  PARENT_CAT_ID INTEGER,
+  CAT_NAME VARCHAR(64),
+  CAT_DESC VARCHAR(255),
+  CAT_EXPANDED INTEGER);
+INSERT INTO QEL_VIEW_CATEGORY (VIEW_CAT_ID, PARENT_CAT_ID, CAT_NAME, CAT_DESC, CAT_EXPANDED)
+  VALUES (1, 0, 'SQL Statement Statistics', 'Statistics of the collected SQL statements', 0);
+INSERT INTO QEL_VIEW_CATEGORY (VIEW_CAT_ID, PARENT_CAT_ID, CAT_NAME, CAT_DESC, CAT_EXPANDED)
+  VALUES (15, 0, 'Wait Statistics', 'Statistics of the collected waits', 0);
+INSERT INTO QEL_VIEW_CATEGORY (VIEW_CAT_ID, PARENT_CAT_ID, CAT_NAME, CAT_DESC, CAT_EXPANDED)
+  VALUES (100, 0, 'Saved Data Views', 'Data views saved by users', 1);
+
+-- Descriptions of the primary items of events.
+CREATE TABLE QEL_PRIMARY_ITEMS (
+  ITEM_NUMBER INTEGER,
+  EVENT_NUMBER INTEGER,
+  ITEM_DESC VARCHAR(255));
+
+-- Stored multi-views and their data views.
+CREATE TABLE QEL_MULTI_VIEWS (
+  MULTI_VIEW_ID INTEGER,
+  VENDOR INTEGER,
+  FACILITY_NUMBER INTEGER,
+  MIN_FACILITY_VERSION VARCHAR(16),
+  PARENT_EVENT_NUM INTEGER,
+  VIEW_NAME VARCHAR(64),
+  VIEW_DESCRIPTION VARCHAR(255),
+  FULL_VIEW_DESC VARCHAR(2000),
+  STATE_MASK INTEGER,
+  VIEW_TYPE INTEGER);
+CREATE TABLE QEL_MULTI_VIEW_MAP (
+  MULTI_VIEW_ID INTEGER,
+  QEL_VIEW_ID INTEGER);
+CREATE TABLE QEL_VIEW_ITEMS (
+  VIEW_ID INTEGER,
+  ITEM_NUMBER INTEGER,
+  ITEM_NAME VARCHAR(64),
+  ITEM_ORDER INTEGER);
+CREATE TABLE QEL_MVIEW_CATEGORY_MAP (
+  VIEW_CAT_ID INTEGER,
+  MULTI_VIEW_ID INTEGER);
+
+--@ postgres
+CREATE SEQUENCE qel_mview_id START WITH 1;
+CREATE SEQUENCE qel_view_id START WITH 1;
+--@ sqlite
+-- SQLite keeps the sequences in this table of the file.
+CREATE TABLE IF NOT EXISTS qel_sql_sequences (name TEXT PRIMARY KEY, last_value INTEGER NOT NULL);
+INSERT INTO qel_sql_sequences (name, last_value) VALUES ('qel_mview_id', 0);
+INSERT INTO qel_sql_sequences (name, last_value) VALUES ('qel_view_id', 0);
+--@ all
+
+-- Last, because its presence tells a viewer that the script has run.
+CREATE TABLE QEL_VIEW (
+  VIEW_ID INTEGER,
+  VENDOR INTEGER,
+  FACILITY_NUMBER INTEGER,
+  MIN_FACILITY_VERSION VARCHAR(16),
+  VIEW_NAME VARCHAR(64),
+  EVENT_NUM INTEGER,
+  SORT_ITEM_NUM INTEGER,
+  SORT_ITEM_NAME VARCHAR(64),
+  SORT_ORDER INTEGER,
+  NUM_ROWS INTEGER);
