@@ -7,7 +7,7 @@
 #include "qelaboutdlg.h"
 #include "qeldb.h"
 #include "qeldoc.h"
-#include "qelfacilsheet.h"
+#include "facilpropsheet.h"
 #include "qellogwnd.h"
 #include "qelmainframe.h"
 #include "qelnavview.h"
