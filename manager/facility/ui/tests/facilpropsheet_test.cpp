@@ -37,9 +37,12 @@ bool Exists(const std::string& strPath)
 }
 
 // A file of the sample product (set name, product name) in the work folder.
-std::string WriteSample(const char* pszFile, const char* pszSet, const char* pszProduct = "ZEPHYR")
+std::string WriteSample(const char* pszFile, const char* pszSet, const char* pszProduct = "ZEPHYR",
+                        bool bUnknownEvent = false)
 {
     FdfSample sample;
+    if (bUnknownEvent)   // the point event gets a number the product lacks
+        sample.events[0].record.nNumber = 9;
     FacilSetField(sample.facility.szEventSetName, pszSet);
     FacilSetField(sample.facility.szProductName, pszProduct);
     // Own items only: the sample's standard item differs from the
@@ -122,7 +125,7 @@ TEST_F(FacilSheetTest, LoadTable)
     struct Case {
         const char* id;
         std::vector<std::pair<const char*, const char*>> files;   // file, set ("" unreadable)
-        const char* pszOtherProduct;     // file of another product
+        const char* pszOtherProduct;     // file of another product, or "?" and the file: unknown event
         INT_PTR nResult;
         std::vector<std::string> sets;   // names in list order
         std::vector<unsigned> messages;
@@ -131,6 +134,9 @@ TEST_F(FacilSheetTest, LoadTable)
         {"a-all-b", {{"a.fdf", "SETA"}, {"all.fdf", "ALL"}, {"b.fdf", "SETB"}}, nullptr, IDCANCEL,
          {"ALL", "SETA", "SETB"}, {}},
         {"other-product", {{"all.fdf", "ALL"}, {"x.fdf", "SETX"}}, "x.fdf", IDCANCEL, {"ALL"}, {1006}},
+        {"unknown-event", {{"all.fdf", "ALL"}, {"u.fdf", "SETU"}}, "?u.fdf", IDCANCEL, {"ALL"}, {1020}},
+        // The demo nodes' product files are empty.
+        {"empty-file", {{"empty.fdf", "-"}}, nullptr, IDCANCEL, {}, {1005, 1019}},
         {"none-readable", {{"u1.fdf", ""}, {"u2.fdf", ""}}, nullptr, IDCANCEL, {}, {1005, 1005, 1019}},
         {"same-set-name", {{"all.fdf", "ALL"}, {"s1.fdf", "SAME"}, {"s2.fdf", "SAME"}}, nullptr, IDCANCEL,
          {"ALL", "SAME", "SAME"}, {}},
@@ -143,15 +149,18 @@ TEST_F(FacilSheetTest, LoadTable)
         QELSeam::Reset();
         std::vector<std::string> paths;
         for (auto& f : c.files) {
-            if (*f.second == 0) {
+            if (*f.second == 0 || strcmp(f.second, "-") == 0) {
                 HANDLE h = ::CreateFileA(WorkPath(f.first).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
                 DWORD dw;
-                ::WriteFile(h, "not a definition", 16, &dw, nullptr);
+                if (*f.second == 0)
+                    ::WriteFile(h, "not a definition", 16, &dw, nullptr);
                 ::CloseHandle(h);
                 paths.push_back(WorkPath(f.first));
             } else {
                 bool bOther = c.pszOtherProduct != nullptr && strcmp(c.pszOtherProduct, f.first) == 0;
-                paths.push_back(WriteSample(f.first, f.second, bOther ? "OTHERPROD" : "ZEPHYR"));
+                bool bUnknown = c.pszOtherProduct != nullptr && *c.pszOtherProduct == '?' &&
+                                strcmp(c.pszOtherProduct + 1, f.first) == 0;
+                paths.push_back(WriteSample(f.first, f.second, bOther ? "OTHERPROD" : "ZEPHYR", bUnknown));
             }
         }
         bool bCurrentIsHead = false;
@@ -170,6 +179,8 @@ TEST_F(FacilSheetTest, LoadTable)
         if (!c.sets.empty())
             EXPECT_TRUE(bCurrentIsHead);
         EXPECT_EQ(c.messages, QELSeam::MessageNumbers());
+        if (c.sets.empty())   // 1019 names no product when none was read
+            EXPECT_EQ(std::string::npos, QELSeam::Messages().back().text.find("ZEPHYR"));
         if (std::string(c.id) == "a-all-b")
             EXPECT_EQ((std::vector<std::string>{paths[1], paths[0], paths[2]}), m_order);
     }
@@ -177,18 +188,22 @@ TEST_F(FacilSheetTest, LoadTable)
 
 // A new product's General page gets a name and is left by a tab change;
 // one point event makes it writable.
+void AddPingEvent()
+{
+    FacilEvent* pEvent = new FacilEvent;
+    pEvent->SetKind(FDF_KIND_POINT_EVENT);
+    pEvent->SetNumber(1);
+    pEvent->SetName("PING");
+    pEvent->IncrementUseCount();
+    AddFacilEvent(pEvent);
+}
+
 void NameNewProduct(CFacilPropSheet& sheet, const char* pszName, bool bEvent = true)
 {
     SetControlText(sheet.m_pageGeneral, IDC_FACIL_GEN_PRODUCT, pszName);
     sheet.SetActivePage(1);
-    if (bEvent) {
-        FacilEvent* pEvent = new FacilEvent;
-        pEvent->SetKind(FDF_KIND_POINT_EVENT);
-        pEvent->SetNumber(1);
-        pEvent->SetName("PING");
-        pEvent->IncrementUseCount();
-        AddFacilEvent(pEvent);
-    }
+    if (bEvent)
+        AddPingEvent();
 }
 
 // OK; whether the sheet stayed open (then it is cancelled).
@@ -244,6 +259,49 @@ TEST_F(FacilSheetTest, NewProductIsWrittenToTheWorkFolder)
     EXPECT_EQ(std::vector<unsigned>{}, QELSeam::MessageNumbers());
     EXPECT_NE(QELSeam::LogLines().end(), std::find(QELSeam::LogLines().begin(), QELSeam::LogLines().end(),
                                                   "User Hit OK button in CFacilPropSheet::OnOK() \n"));
+}
+
+TEST_F(FacilSheetTest, OkOnTheGeneralPageKeepsTheDefaultPath)
+{
+    INT_PTR nResult = Run({}, [&](CFacilPropSheet& sheet) {
+        // The name is entered and OK pressed without leaving the page.
+        SetControlText(sheet.m_pageGeneral, IDC_FACIL_GEN_PRODUCT, "Stay Here");
+        AddPingEvent();
+        OkStaysOpen(sheet);
+    }, true);
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_TRUE(Exists(WorkPath("all.fdf")));
+    EXPECT_FALSE(Exists(WorkPath("StayHere.fdf")));
+}
+
+TEST_F(FacilSheetTest, GeneralPageRangesRefuseOk)
+{
+    struct Case {
+        const char* id;
+        int nID;
+        const char* pszValue;
+        const char* pszBound;
+    } cases[] = {
+        {"vendor-negative", IDC_FACIL_GEN_VENDOR, "-1", "2147483647"},
+        {"facility-zero", IDC_FACIL_GEN_FACILITY, "0", "9999999"},
+        {"facility-high", IDC_FACIL_GEN_FACILITY, "10000000", "9999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        FxTestHook::ClearRecords();
+        bool bOpen = false;
+        Run({}, [&](CFacilPropSheet& sheet) {
+            NameNewProduct(sheet, "Ranged");
+            sheet.SetActivePage(0);
+            SetControlText(sheet.m_pageGeneral, c.nID, c.pszValue);
+            bOpen = OkStaysOpen(sheet);
+        }, true);
+        EXPECT_TRUE(bOpen);
+        auto boxes = FxTestHook::GetMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_NE(-1, boxes[0].strText.Find(c.pszBound));
+        EXPECT_FALSE(Exists(WorkPath("Ranged.fdf")));
+    }
 }
 
 TEST_F(FacilSheetTest, OkWithoutEventsShows1016)
