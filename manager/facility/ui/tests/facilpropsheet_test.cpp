@@ -329,6 +329,7 @@ TEST_F(FacilSheetTest, AnotherProductsFileIsNotReplacedSilently)
     }, true);
     EXPECT_TRUE(bOpen);
     EXPECT_EQ(std::vector<unsigned>{1017}, QELSeam::MessageNumbers());
+    EXPECT_NE(std::string::npos, QELSeam::Messages()[0].text.find("exists")) << QELSeam::Messages()[0].text;
     EXPECT_TRUE(strBytes == ReadWinFile(strOther));
 
     QELSeam::Reset();
@@ -346,6 +347,22 @@ TEST_F(FacilSheetTest, AnotherProductsFileIsNotReplacedSilently)
     EXPECT_EQ((DWORD)0x20006, dialogs[1].dwFlags & 0x20006);
     EXPECT_STREQ("Save Product 'Big Product Rel 11' Event Set 'ALL' As", dialogs[1].strTitle);
     EXPECT_STREQ(WORK, dialogs[1].strInitialDir);
+
+    // The Save dialog asked before it let the user choose that file: the
+    // set replaces it.
+    QELSeam::Reset();
+    FxTestHook::PushFileDialogPath(strOther.c_str());
+    nResult = Run({}, [&](CFacilPropSheet& sheet) {
+        NameNewProduct(sheet, "Big Product Rel 12");
+        bOpen = OkStaysOpen(sheet);
+    }, true);
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(std::vector<unsigned>{1017}, QELSeam::MessageNumbers());
+    FdfFileRequest request{};
+    request.pszPath = strOther.c_str();
+    ASSERT_EQ(FDF_READ_OK, ReadFdfFile(&request));
+    EXPECT_STREQ("Big Product Rel 12", request.pFacility->szProductName);
+    FreeFdfRecord(&request);
 }
 
 TEST_F(FacilSheetTest, MissingWorkFolderFailsTheWrite)
