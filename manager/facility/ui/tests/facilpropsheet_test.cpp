@@ -365,6 +365,31 @@ TEST_F(FacilSheetTest, AnotherProductsFileIsNotReplacedSilently)
     FreeFdfRecord(&request);
 }
 
+TEST_F(FacilSheetTest, PathChosenInTheEventSetDialogMayBeReplaced)
+{
+    std::string strOther = WriteSample("taken.fdf", "ALL", "OTHERPROD");
+    FxTestHook::PushFileDialogPath(strOther.c_str());
+    INT_PTR nResult = Run({}, [&](CFacilPropSheet& sheet) {
+        NameNewProduct(sheet, "Chooser");
+        sheet.SetActivePage(3);
+        OnNextDialog([](CWnd& dlg) {
+            ClickButton(dlg, IDC_FACIL_SET_BROWSE);
+            ClickButton(dlg, IDOK);
+        });
+        SelectListEntry(sheet.m_pageClasses, IDC_FACIL_SETS_LIST, 0);
+        ClickButton(sheet.m_pageClasses, IDC_FACIL_SETS_EDIT);
+        EXPECT_EQ(strOther, GetCurrentEventSet()->GetPath().GetString());
+        OkStaysOpen(sheet);
+    }, true);
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(std::vector<unsigned>{}, QELSeam::MessageNumbers());
+    FdfFileRequest request{};
+    request.pszPath = strOther.c_str();
+    ASSERT_EQ(FDF_READ_OK, ReadFdfFile(&request));
+    EXPECT_STREQ("Chooser", request.pFacility->szProductName);
+    FreeFdfRecord(&request);
+}
+
 TEST_F(FacilSheetTest, MissingWorkFolderFailsTheWrite)
 {
     ClearFolder();
