@@ -27,6 +27,12 @@ bash "$here/wineprefix.sh"
 # The two demo nodes (their trees and the console's [node] sections).
 tclsh "$QEL_ROOT/platform/node/tools/make_demo_nodes.tcl" "$demo/nodes" "$bin/ovlofmt"
 
+# The facility definition work folder (the installation home, here the
+# program directory, then "asonde80\admin\fdfwork") with the demo product,
+# for Product Edit in administrator mode (/A); files already there stay.
+mkdir -p "$bin/asonde80/admin/fdfwork"
+"$WINE64" "$bin/fdfdemo.exe.so" "Z:$bin/asonde80/admin/fdfwork"
+
 # The repository: one SQLite file with the demo user.  The trace manager
 # creates its tables through the repository manager when it first starts.
 printf '# name  back end  where\ndemo    sqlite    repo.db\n' > "$QEL_SQL_SERVICES"

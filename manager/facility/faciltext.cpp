@@ -43,6 +43,7 @@ const FacilTextRow TEXTS[] = {
     {IDS_FACIL_EVENT_DISPLAY, "<%3i> %s"},
     {IDS_FACIL_ALL_SET_PATH, "all.fdf"},
     {IDS_FACIL_BUILT_IN, "the built-in definition"},
+    {IDS_FACIL_FILE_EXISTS, "The file %s exists and holds no set of this product read or saved here."},
     {IDS_FDF_WORK_DIR, "\\asonde80\\admin\\fdfwork"},
     {IDS_FACIL_ITEM_ADD_CAPTION, "Product Definition: Add Item"},
     {IDS_FACIL_ITEM_VIEW_CAPTION, "Product Definition: View Item"},

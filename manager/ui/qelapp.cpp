@@ -7,7 +7,7 @@
 #include "qelaboutdlg.h"
 #include "qeldb.h"
 #include "qeldoc.h"
-#include "qelfacilsheet.h"
+#include "facilpropsheet.h"
 #include "qellogwnd.h"
 #include "qelpreferencesdlg.h"
 #include "qelmainframe.h"

@@ -23,6 +23,9 @@
 /* The name the item difference report gives the built-in definition of a
    standard item that no file defined. */
 #define IDS_FACIL_BUILT_IN            5240
+/* The failure text of a set whose file exists but was not read, written
+   or chosen by the user in this run. */
+#define IDS_FACIL_FILE_EXISTS         5241
 
 /* The editor's page and dialog texts. */
 #define IDS_FACIL_ITEM_ADD_CAPTION    5151
@@ -67,6 +70,7 @@
 #define IDS_FACIL_FORMAT_FLOAT        5208
 
 /* Pages and dialogs. */
+#define IDD_FACIL_GENERAL             501
 #define IDD_FACIL_ITEMS               502
 #define IDD_FACIL_EVENTS              503
 #define IDD_FACIL_CLASSES             504
@@ -137,6 +141,12 @@
 #define IDC_FACIL_DUR_START_DOWN      5185
 #define IDC_FACIL_DUR_END_UP          5190
 #define IDC_FACIL_DUR_END_DOWN        5192
+/* General page. */
+#define IDC_FACIL_GEN_PRODUCT         5018
+#define IDC_FACIL_GEN_VERSION         5021
+#define IDC_FACIL_GEN_FACILITY        5024
+#define IDC_FACIL_GEN_VENDOR          5028
+#define IDC_FACIL_GEN_COMMENT         5030
 /* Event Sets page. */
 #define IDC_FACIL_SETS_LIST           5029
 #define IDC_FACIL_SETS_ADD            5032

@@ -16,8 +16,8 @@ TEST(FacilTexts, LanguageLibraryHoldsEveryModelText)
     ASSERT_NE(nullptr, hLibrary) << path;
     size_t nRows = 0;
     const FacilTextRow* pRows = FacilTextTable(nRows);
-    // The standard item names, the model's texts, the pages' and dialogs' texts.
-    EXPECT_EQ(21u + 15u + 40u, nRows);
+    // The standard item names, the model's texts, the sheet's, pages' and dialogs' texts.
+    EXPECT_EQ(21u + 15u + 41u, nRows);
     for (size_t i = 0; i < nRows; ++i) {
         SCOPED_TRACE(pRows[i].nID);
         char sz[512] = "";

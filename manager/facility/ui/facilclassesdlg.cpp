@@ -1,5 +1,6 @@
 // The Event Sets page and the event-set dialog.
 #include "facilclassesdlg.h"
+#include "facilpropsheet.h"
 
 #include "facilevent.h"
 #include "facileventset.h"
@@ -398,6 +399,8 @@ void CFacilEventSetDlg::OnBrowse()
     dlg.m_ofn.lpstrInitialDir = strFolder.GetString();
     if (dlg.DoModal() == IDOK) {
         m_strPath = dlg.GetPathName();
+        // The dialog asked before overwriting: the sheet may replace it.
+        FacilAllowReplace(LythString(m_strPath));
         UpdateData(FALSE);
     }
 }

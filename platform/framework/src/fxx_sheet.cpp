@@ -575,10 +575,19 @@ INT_PTR CPropertySheet::DoModal()
     if (CreateSheetWindow(this, &hWnd))
     {
         m_nModalResult = IDCANCEL;
-        m_nFlags |= WF_CONTINUEMODAL;
-        if (ContinueModal())
-            RunModalLoop(0);
-        m_nFlags &= ~WF_CONTINUEMODAL;
+        if (m_nEndButton != 0)
+        {
+            // EndDialog during OnInitDialog (before the loop could be told):
+            // the run ends with that result and its loop never starts.
+            m_nModalResult = m_nEndButton;
+        }
+        else
+        {
+            m_nFlags |= WF_CONTINUEMODAL;
+            if (ContinueModal())
+                RunModalLoop(0);
+            m_nFlags &= ~WF_CONTINUEMODAL;
+        }
     }
     FreePageHandles();
     if (bEnableParent)

@@ -262,3 +262,74 @@ TEST_F(ExtChildSheetTest, KeysReachTheSheetBeforeTheFrameAccelerators)
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet that ends itself while it initialises (a load that failed).
+class EndAtInitSheet : public ScriptSheet
+{
+public:
+    EndAtInitSheet() : ScriptSheet("Properties") {}
+    BOOL OnInitDialog() override
+    {
+        CPropertySheet::OnInitDialog();
+        EndDialog(IDABORT);
+        return TRUE;
+    }
+};
+
+// A sheet whose own IDOK handler decides whether the run ends.
+class OwnOkSheet : public ScriptSheet
+{
+public:
+    OwnOkSheet() : ScriptSheet("Properties") {}
+    int m_nOkCalls = 0;
+    BOOL m_bAccept = FALSE;
+
+protected:
+    afx_msg void OnOK()
+    {
+        ++m_nOkCalls;
+        if (m_bAccept)
+            EndDialog(IDOK);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OwnOkSheet, ScriptSheet)
+    ON_COMMAND(IDOK, OnOK)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(ExtSheetTest, SheetEndedDuringInitDialogReturnsThatResultWithoutItsLoop)
+{
+    ExtPage pageA(IDD_PAGE_A, &m_log);
+    EndAtInitSheet sheet;
+    sheet.AddPage(&pageA);
+    // A step that would run from the loop's idle time.
+    sheet.m_steps = { [](ScriptSheet& s) { s.PressButton(PSBTN_OK); } };
+    EXPECT_EQ(IDABORT, sheet.DoModal());
+    EXPECT_TRUE(sheet.m_active.empty());
+    EXPECT_EQ(NULL, sheet.m_hWnd);
+}
+
+TEST_F(ExtSheetTest, DerivedOkHandlerReplacesTheControlsOwnOk)
+{
+    ExtPage pageA(IDD_PAGE_A, &m_log);
+    OwnOkSheet sheet;
+    sheet.AddPage(&pageA);
+    sheet.m_steps = {
+        // Refused: the sheet stays open and its page is not applied.
+        [](ScriptSheet& s) { s.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(s.m_hWnd, IDOK)); },
+        [&sheet](ScriptSheet& s) {
+            sheet.m_bAccept = TRUE;
+            s.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(s.m_hWnd, IDOK));
+        },
+    };
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ(2, sheet.m_nOkCalls);
+    EXPECT_EQ(2u, sheet.m_active.size());
+    std::string strApply = std::to_string(IDD_PAGE_A) + " apply";
+    EXPECT_EQ(m_log.end(), std::find(m_log.begin(), m_log.end(), strApply));
+}
