@@ -2,15 +2,40 @@
 #ifndef QELR_WIZARD_RES_H
 #define QELR_WIZARD_RES_H
 
-/* Step 3: the event-set page and its chooser. */
-#define IDD_QEL_WIZARD_EVENTSETS       144
+/* Every page: the title placeholder and the side picture's frame. */
 #define IDC_QEL_WIZARD_TITLE           1124
 #define IDC_QEL_WIZARD_PICTURE         1042
+
+/* The pages' dialogs (the jumps between pages answer these ids). */
+#define IDD_QEL_WIZARD_INTRO           141
+#define IDD_QEL_WIZARD_NODE            143
+#define IDD_QEL_WIZARD_HOMES           152
+#define IDD_QEL_WIZARD_EVENTSETS       144
+#define IDD_QEL_WIZARD_OUTPUT          147
+
+/* Step 1: the node list.  Step 2: the caption, homes and products. */
+#define IDC_QEL_WIZARD_NODE_LIST       1050
+#define IDC_QEL_WIZARD_HOMES_CAPTION   1152
+#define IDC_QEL_WIZARD_HOME_BOX        1110
+#define IDC_QEL_WIZARD_PRODUCTS        1060
+
+/* Step 3: the event-set chooser and the description. */
 #define IDC_QEL_WIZARD_EVENTSET_LIST   1105
 #define IDC_QEL_WIZARD_EVENTSET_TEXT   1149
 
-/* The chooser's diamond (16 x 20, magenta ground). */
+/* The chooser's diamond (16 x 20, magenta ground); the pages' side
+   pictures (157 x 204). */
 #define IDB_QEL_EVENTSET_DIAMOND       144
+#define IDB_QEL_WIZARD_INTRO           140
+#define IDB_QEL_WIZARD_NODE            172
+#define IDB_QEL_WIZARD_HOMES           170
+#define IDB_QEL_WIZARD_EVENTSETS       169
+
+/* The pages' titles. */
+#define IDS_QEL_WIZARD_TITLE_INTRO     231
+#define IDS_QEL_WIZARD_TITLE_NODE      232
+#define IDS_QEL_WIZARD_TITLE_HOMES     229
+#define IDS_QEL_WIZARD_TITLE_EVENTSETS 234
 
 #define IDS_QEL_EVENTSET_COL_EVENTSET  132
 #define IDS_QEL_EVENTSET_COL_PRODUCT   138
