@@ -9,8 +9,8 @@ BEGIN_MESSAGE_MAP(QELWizardPage, QELPage)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-QELWizardPage::QELWizardPage(UINT nIDTemplate, UINT nIDTitle, UINT nIDBitmap)
-    : QELPage(nIDTemplate, FALSE), m_nIDTitle(nIDTitle), m_nIDBitmap(nIDBitmap)
+QELWizardPage::QELWizardPage(UINT nIDTemplate, UINT nIDTitle, UINT nIDBitmap, UINT nIDTitleBox)
+    : QELPage(nIDTemplate, FALSE), m_nIDTitle(nIDTitle), m_nIDBitmap(nIDBitmap), m_nIDTitleBox(nIDTitleBox)
 {
 }
 
@@ -24,7 +24,7 @@ QELWizardContext* QELWizardPage::GetContext() const
 void QELWizardPage::OnPaint()
 {
     CPaintDC dc(this);
-    CWnd* pTitle = GetDlgItem(IDC_QEL_WIZARD_TITLE);
+    CWnd* pTitle = GetDlgItem(m_nIDTitleBox);
     if (pTitle != nullptr) {
         LythString strTitle;
         strTitle.LoadString(m_nIDTitle);

@@ -25,6 +25,10 @@ public:
     virtual void UpdateFinishButton() = 0;
     // Whether the users page takes part (the recorded database product).
     virtual BOOL UsersApply() = 0;
+    // Whether the wait-events page takes part (that product's event set).
+    virtual BOOL WaitsApply() = 0;
+    // The database product recorded by the event-set page's Next.
+    virtual LythString GetDatabaseProduct() = 0;
     // The event-set page, whose choices the node and home pages reset.
     virtual QELWizardFac* GetEventSetPage() = 0;
 };
@@ -33,8 +37,9 @@ class QELWizardPage : public QELPage
 {
     DECLARE_DYNAMIC(QELWizardPage)
 public:
-    // nIDTitle: the title string; nIDBitmap: the 157 x 204 side picture.
-    QELWizardPage(UINT nIDTemplate, UINT nIDTitle, UINT nIDBitmap);
+    // nIDTitle: the title string; nIDBitmap: the 157 x 204 side picture;
+    // nIDTitleBox: the hidden control the title is drawn into.
+    QELWizardPage(UINT nIDTemplate, UINT nIDTitle, UINT nIDBitmap, UINT nIDTitleBox = 1124);
 
     // The sheet, or null when the page's parent is no wizard.
     QELWizardContext* GetContext() const;
@@ -45,6 +50,7 @@ protected:
 
     UINT m_nIDTitle;
     UINT m_nIDBitmap;
+    UINT m_nIDTitleBox;
 };
 
 #endif

@@ -11,6 +11,8 @@
 #define IDD_QEL_WIZARD_NODE            143
 #define IDD_QEL_WIZARD_HOMES           152
 #define IDD_QEL_WIZARD_EVENTSETS       144
+#define IDD_QEL_WIZARD_USERS           190
+#define IDD_QEL_WIZARD_WAITS           193
 #define IDD_QEL_WIZARD_OUTPUT          147
 
 /* Step 1: the node list.  Step 2: the caption, homes and products. */
@@ -23,6 +25,21 @@
 #define IDC_QEL_WIZARD_EVENTSET_LIST   1105
 #define IDC_QEL_WIZARD_EVENTSET_TEXT   1149
 
+/* Steps 4 and 5: the limit pages. */
+#define IDC_QEL_LIMIT_TITLE            1160
+#define IDC_QEL_LIMIT_CHECK            1117
+#define IDC_QEL_LIMIT_TEXT             1177
+#define IDC_QEL_LIMIT_USER_LABEL       1168
+#define IDC_QEL_LIMIT_USER             1003
+#define IDC_QEL_LIMIT_PASSWORD_LABEL   1169
+#define IDC_QEL_LIMIT_PASSWORD         1004
+#define IDC_QEL_LIMIT_SHOW             1165
+#define IDC_QEL_LIMIT_PROMPT           1170
+#define IDC_QEL_LIMIT_SERVICE_LABEL    1171
+#define IDC_QEL_LIMIT_SERVICE          1005
+#define IDC_QEL_LIMIT_LIST             1166
+#define IDC_QEL_LIMIT_SELECT_ALL       1167
+
 /* The chooser's diamond (16 x 20, magenta ground); the pages' side
    pictures (157 x 204). */
 #define IDB_QEL_EVENTSET_DIAMOND       144
@@ -30,12 +47,18 @@
 #define IDB_QEL_WIZARD_NODE            172
 #define IDB_QEL_WIZARD_HOMES           170
 #define IDB_QEL_WIZARD_EVENTSETS       169
+#define IDB_QEL_WIZARD_USERS           187
+#define IDB_QEL_WIZARD_WAITS           188
 
 /* The pages' titles. */
 #define IDS_QEL_WIZARD_TITLE_INTRO     231
 #define IDS_QEL_WIZARD_TITLE_NODE      232
 #define IDS_QEL_WIZARD_TITLE_HOMES     229
 #define IDS_QEL_WIZARD_TITLE_EVENTSETS 234
+#define IDS_QEL_WIZARD_TITLE_USERS     251
+#define IDS_QEL_WIZARD_TITLE_WAITS     256
+#define IDS_QEL_LIMIT_SELECT_ALL       254
+#define IDS_QEL_LIMIT_MODIFY           255
 
 #define IDS_QEL_EVENTSET_COL_EVENTSET  132
 #define IDS_QEL_EVENTSET_COL_PRODUCT   138

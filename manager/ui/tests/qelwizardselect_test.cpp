@@ -50,6 +50,8 @@ public:
         m_finish.push_back(m_fac.GetChooser().GetSelectedEventSets(pChoices));
     }
     BOOL UsersApply() override { return m_bUsersApply; }
+    BOOL WaitsApply() override { return FALSE; }
+    LythString GetDatabaseProduct() override { return m_fac.GetDatabaseProduct(); }
     QELWizardFac* GetEventSetPage() override { return &m_fac; }
 
     QELCollectionWizardIntro m_intro;
