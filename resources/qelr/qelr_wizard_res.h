@@ -40,6 +40,11 @@
 #define IDC_QEL_LIMIT_LIST             1166
 #define IDC_QEL_LIMIT_SELECT_ALL       1167
 
+/* Step 6: the output page. */
+#define IDC_QEL_OUTPUT_NAME            1003
+#define IDC_QEL_OUTPUT_RESULTS         1004
+#define IDC_QEL_OUTPUT_DESCRIPTION     1046
+
 /* The chooser's diamond (16 x 20, magenta ground); the pages' side
    pictures (157 x 204). */
 #define IDB_QEL_EVENTSET_DIAMOND       144
@@ -49,6 +54,7 @@
 #define IDB_QEL_WIZARD_EVENTSETS       169
 #define IDB_QEL_WIZARD_USERS           187
 #define IDB_QEL_WIZARD_WAITS           188
+#define IDB_QEL_WIZARD_OUTPUT          171
 
 /* The pages' titles. */
 #define IDS_QEL_WIZARD_TITLE_INTRO     231
@@ -59,6 +65,9 @@
 #define IDS_QEL_WIZARD_TITLE_WAITS     256
 #define IDS_QEL_LIMIT_SELECT_ALL       254
 #define IDS_QEL_LIMIT_MODIFY           255
+#define IDS_QEL_WIZARD_TITLE_OUTPUT    228
+#define IDS_QEL_OUTPUT_EXTENSION       140
+#define IDS_QEL_OUTPUT_NAME_CHARACTERS 61217
 
 #define IDS_QEL_EVENTSET_COL_EVENTSET  132
 #define IDS_QEL_EVENTSET_COL_PRODUCT   138
