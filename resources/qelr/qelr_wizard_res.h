@@ -14,6 +14,7 @@
 #define IDD_QEL_WIZARD_USERS           190
 #define IDD_QEL_WIZARD_WAITS           193
 #define IDD_QEL_WIZARD_OUTPUT          147
+#define IDD_QEL_WIZARD_SCHEDULE        149
 
 /* Step 1: the node list.  Step 2: the caption, homes and products. */
 #define IDC_QEL_WIZARD_NODE_LIST       1050
@@ -45,6 +46,16 @@
 #define IDC_QEL_OUTPUT_RESULTS         1004
 #define IDC_QEL_OUTPUT_DESCRIPTION     1046
 
+/* Step 7: the schedule page. */
+#define IDC_QEL_SCHEDULE_RUN_NOW       1047
+#define IDC_QEL_SCHEDULE_HOURS         1076
+#define IDC_QEL_SCHEDULE_HOURS_SPIN    1057
+#define IDC_QEL_SCHEDULE_MINUTES       1077
+#define IDC_QEL_SCHEDULE_MINUTES_SPIN  1056
+#define IDC_QEL_SCHEDULE_MAXIMUM       1005
+#define IDC_QEL_SCHEDULE_MAXIMUM_SPIN  1058
+#define IDC_QEL_SCHEDULE_ADVANCED      1049
+
 /* The chooser's diamond (16 x 20, magenta ground); the pages' side
    pictures (157 x 204). */
 #define IDB_QEL_EVENTSET_DIAMOND       144
@@ -55,6 +66,7 @@
 #define IDB_QEL_WIZARD_USERS           187
 #define IDB_QEL_WIZARD_WAITS           188
 #define IDB_QEL_WIZARD_OUTPUT          171
+#define IDB_QEL_WIZARD_SCHEDULE        167
 
 /* The pages' titles. */
 #define IDS_QEL_WIZARD_TITLE_INTRO     231
@@ -68,6 +80,8 @@
 #define IDS_QEL_WIZARD_TITLE_OUTPUT    228
 #define IDS_QEL_OUTPUT_EXTENSION       140
 #define IDS_QEL_OUTPUT_NAME_CHARACTERS 61217
+#define IDS_QEL_WIZARD_TITLE_SCHEDULE  154
+#define IDS_QEL_SCHEDULE_DEFAULT_MINUTES 152
 
 #define IDS_QEL_EVENTSET_COL_EVENTSET  132
 #define IDS_QEL_EVENTSET_COL_PRODUCT   138
