@@ -8,6 +8,7 @@
 #include "fxtesthook.h"
 #include "qelr_res.h"
 #include "qelsqladmin.h"
+#include "qelwizardhost.h"
 #include "qelwizardlimitpage.h"
 
 namespace qeltest {
@@ -56,14 +57,11 @@ protected:
         db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('ADAMS', 43)");
         db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('MERIN', 44)");
         db_->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('latch free', 7)");
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "wizard", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
+        ASSERT_TRUE(CreateWizardParent(m_parent));
     }
     void TearDown() override
     {
-        Close();
-        if (m_parent.GetSafeHwnd() != NULL)
-            m_parent.DestroyWindow();
-        PumpUntilIdle();
+        CloseWizard(m_pWizard, m_parent);
         NavTest::TearDown();
     }
     void Open(const QELUserLimitList* pUsers = nullptr, BOOL bWaitsApply = TRUE)

@@ -6,6 +6,7 @@
 
 #include "fxtesthook.h"
 #include "qelr_res.h"
+#include "qelwizardhost.h"
 #include "qelwizardoutput.h"
 
 #include <regex>
@@ -42,24 +43,16 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         TestApp().SetRepositoryUser("ScowlAdmin");
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "wizard", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
+        ASSERT_TRUE(CreateWizardParent(m_parent));
     }
     void TearDown() override
     {
-        if (m_pWizard && m_pWizard->GetSafeHwnd() != NULL)
-            m_pWizard->DestroyWindow();
-        m_pWizard.reset();
-        if (m_parent.GetSafeHwnd() != NULL)
-            m_parent.DestroyWindow();
-        PumpUntilIdle();
+        CloseWizard(m_pWizard, m_parent);
         NavTest::TearDown();
     }
     void Open(const char* description = "")
     {
-        m_pWizard.reset(new OutputWizard(description));
-        ASSERT_TRUE(m_pWizard->Create(&m_parent, WS_CHILD | WS_VISIBLE));
-        m_parent.ShowWindow(SW_SHOWNORMAL);
-        PumpUntilIdle();
+        ASSERT_TRUE(OpenWizard(m_pWizard, new OutputWizard(description), m_parent));
         FxTestHook::ClearRecords();
     }
     QELWizardOutput& Page() { return m_pWizard->m_output; }

@@ -5,6 +5,7 @@
 
 #include "fxtesthook.h"
 #include "qelr_res.h"
+#include "qelwizardhost.h"
 #include "qelwizardschedule.h"
 
 namespace qeltest {
@@ -58,23 +59,16 @@ protected:
         AfxSetResourceHandle(TestResources());
         FxTestHook::Enable(TRUE);
         FxTestHook::ClearRecords();
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "wizard", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
+        ASSERT_TRUE(CreateWizardParent(m_parent));
     }
     void TearDown() override
     {
-        if (m_pSheet && m_pSheet->GetSafeHwnd() != NULL)
-            m_pSheet->DestroyWindow();
-        m_pSheet.reset();
-        m_parent.DestroyWindow();
-        PumpUntilIdle();
+        CloseWizard(m_pSheet, m_parent);
         FxTestHook::Enable(FALSE);
     }
     void Open(const char* maximum, const char* schedule, const char* duration)
     {
-        m_pSheet.reset(new ScheduleSheet(maximum, schedule, duration));
-        ASSERT_TRUE(m_pSheet->Create(&m_parent, WS_CHILD | WS_VISIBLE));
-        m_parent.ShowWindow(SW_SHOWNORMAL);
-        PumpUntilIdle();
+        ASSERT_TRUE(OpenWizard(m_pSheet, new ScheduleSheet(maximum, schedule, duration), m_parent));
     }
     QELWizardSchedule& Page() { return m_pSheet->m_schedule; }
     std::string Text(int nID)

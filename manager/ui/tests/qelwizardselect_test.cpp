@@ -14,6 +14,7 @@
 #include "qelr_res.h"
 #include "qelstatements.h"
 #include "qelwizardfac.h"
+#include "qelwizardhost.h"
 #include "qelwizardnode.h"
 #include "qelwizardproductset.h"
 
@@ -79,17 +80,12 @@ protected:
             ASSERT_TRUE(QELEnviron::RepositoryInsert("omega", "/opt/omega").Succeeded());
             ASSERT_TRUE(work.Commit().Succeeded());
         }
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "wizard", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
+        ASSERT_TRUE(CreateWizardParent(m_parent));
         FxTestHook::ClearRecords();
     }
     void TearDown() override
     {
-        if (m_pWizard && m_pWizard->GetSafeHwnd() != NULL)
-            m_pWizard->DestroyWindow();
-        m_pWizard.reset();
-        if (m_parent.GetSafeHwnd() != NULL)
-            m_parent.DestroyWindow();
-        PumpUntilIdle();
+        CloseWizard(m_pWizard, m_parent);
         NavTest::TearDown();
     }
     void Open(const char* node = "", const char* home = "", const char* templateName = "", const char* product = "",
