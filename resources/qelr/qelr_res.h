@@ -8,6 +8,7 @@
 #include "qelr_facil_res.h"
 #include "qelr_sheet_res.h"
 #include "qelr_dlg_res.h"
+#include "qelr_wizard_res.h"
 
 #define IDS_ERROR_LOADING_MESSAGE 153
 #define IDS_APP_CAPTION           165
