@@ -457,4 +457,41 @@ TEST_F(FacilSheetTest, OpenedProductIsWrittenBack)
     FreeFdfRecord(&request);
 }
 
+// Pictures of the four pages of an opened product: one bitmap per page,
+// facility-page-<n>.bmp (or QEL_SCREENSHOT_FILE with the page number
+// before its extension).  The pages are drawn on screen: run by hand under
+// xvfb-run.
+void DrainMessages()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+TEST_F(FacilSheetTest, DISABLED_PictureOfTheFourPages)
+{
+    std::string strAll = WriteSample("all.fdf", "ALL");
+    std::string strSetA = WriteSample("seta.fdf", "SETA");
+    const char* pszFile = getenv("QEL_SCREENSHOT_FILE");
+    std::string strBase = pszFile != nullptr ? pszFile : "facility-page.bmp";
+    std::string strStem = strBase.substr(0, strBase.rfind('.'));
+    Run({strAll, strSetA}, [&](CFacilPropSheet& sheet) {
+        sheet.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        for (int nPage = 0; nPage < 4; nPage++) {
+            SCOPED_TRACE(nPage);
+            sheet.SetActivePage(nPage);
+            sheet.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            DrainMessages();
+            ::Sleep(500);   // the X server draws after the window's own painting
+            DrainMessages();
+            CRect rc;
+            sheet.GetWindowRect(&rc);
+            EXPECT_TRUE(SaveScreenPicture(rc, strStem + "-" + std::to_string(nPage + 1) + ".bmp"));
+        }
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+}
+
 }  // namespace

@@ -1,12 +1,8 @@
 // Headless runs of the editor's pages and dialogs over a model fixture.
 //
-// A page runs in a hidden test sheet of its own.  A modal dialog is driven
-// by a script: OnNextDialog queues a function that runs, from the dialog's
-// own modal loop (a thread timer, once the queue is empty), on the first
-// dialog window created after the script was queued, or after the dialog
-// the previous script ran on; a script that opens a further dialog thus
-// reaches it with the next queued script.  Message boxes of the framework
-// and file dialogs are answered by FxTestHook, the editor's messages are
+// A page runs in a hidden test sheet of its own; modal dialogs are driven
+// by the scripts of faciluiscript.h.  Message boxes of the framework and
+// file dialogs are answered by FxTestHook, the editor's messages are
 // recorded by the model's seam stand-ins (QELSeam).
 #ifndef FACILUIFIXTURE_H
 #define FACILUIFIXTURE_H
@@ -18,31 +14,13 @@
 #include "fxdlg.h"
 #include "fxsheet.h"
 #include "fxtesthook.h"
+#include "faciluiscript.h"
 
 #include <functional>
 #include <string>
 
 // The installation home of the tests' QELRegistrySettings::GetArduneHome.
 #define FACIL_TEST_HOME "C:\\ardunetest"
-
-// The dialogs the scripts ran on, as the framework's objects.
-using FacilScript = std::function<void(CWnd& dlg)>;
-void OnNextDialog(FacilScript script);
-// Scripts not yet run.
-size_t PendingScripts();
-
-// Control helpers: the notifications a user's action sends.
-void ClickButton(CWnd& dlg, int nID);
-void SelectListEntries(CWnd& dlg, int nID, std::initializer_list<int> indexes);  // multiple selection
-void SelectListEntry(CWnd& dlg, int nID, int nIndex);                              // single selection
-void SelectComboValue(CWnd& dlg, int nID, int nItemData);
-int ComboValue(CWnd& dlg, int nID);
-std::vector<std::string> ListTexts(CWnd& dlg, int nID);
-std::vector<std::string> ComboTexts(CWnd& dlg, int nID);
-std::vector<int> ListSelection(CWnd& dlg, int nID);
-std::string ControlText(CWnd& dlg, int nID);
-bool IsEnabled(CWnd& dlg, int nID);
-void SetControlText(CWnd& dlg, int nID, const char* psz);
 
 // The outcome of an OK that a table case expects: nMessage 0 closes the
 // dialog with IDOK and shows nothing; otherwise exactly that message (style
