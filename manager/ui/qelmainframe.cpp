@@ -5,6 +5,8 @@
 
 #include "qelapp.h"
 #include "qelcollection.h"
+#include "qelcollectionwizard.h"
+#include "qelinstallation.h"
 #include "qeldeletecollectiondlg.h"
 #include "qeldiscoverydlg.h"
 #include "qelpreferencesdlg.h"
@@ -481,20 +483,44 @@ void QELMainFrame::OnUpdateHelp(CCmdUI* pCmdUI)
 // ---------------------------------------------------------------------------
 // Commands
 
-void QELMainFrame::ShowNotAvailable()
-{
-    QELApp::DisplayText(ResText(IDS_NOT_AVAILABLE));
-}
-
 void QELMainFrame::OnCreateCollection()
 {
-    // The collection wizard is not in this release.
-    ShowNotAvailable();
+    LythString strCaption = ResText(IDS_WIZARD_CAPTION);
+    LythString strNode, strHome, strProduct;
+    UINT nStartPage = 0;
+    int nKind = GetSelectedKind();
+    QELNavView* pNav = GetNavView();
+    if (nKind == 1) {
+        nStartPage = 3;
+        strNode = GetSelectedNodeName();
+    } else if (nKind == 2 || nKind == 4) {
+        nStartPage = 3;
+        strNode = GetSelectedNodeName();
+        strHome = pNav != nullptr ? pNav->GetSelectedHome() : LythString();
+        strProduct = GetSelectedName();
+    }
+    // A node with several installations starts where one is chosen.
+    if (!strNode.IsEmpty() && nKind != 4) {
+        QELEnvironmentMgr homes;
+        PimoResult r = homes.GetEnvironments(strNode);
+        if (!r.Succeeded()) {
+            LythString strLine;
+            strLine.Format("QELEnvironmentMgr.GetEnvironments Failed.\n%s\n", r.GetErrorText().GetString());
+            QELApp::LogText(strLine);
+            nStartPage = 1;
+        } else if (homes.GetCount() > 1) {
+            nStartPage = 2;
+        }
+    }
+    QELCollectionWizard wizard(strCaption.GetString(), NULL, nStartPage, strNode, strHome, strProduct);
+    wizard.DoModal();
 }
 
 void QELMainFrame::OnCreateLike()
 {
-    ShowNotAvailable();
+    LythString strCaption = ResText(IDS_WIZARD_CAPTION);
+    QELCollectionWizard wizard(strCaption.GetString(), NULL, 3, GetSelectedName());
+    wizard.DoModal();
 }
 
 void QELMainFrame::OnStop()

@@ -137,9 +137,6 @@ protected:
     afx_msg void OnUpdateMode(CCmdUI* pCmdUI);
     afx_msg void OnUpdateHelp(CCmdUI* pCmdUI);
 
-    // Shows the not-yet-available notice of a command whose dialog this
-    // release does not have.
-    void ShowNotAvailable();
     // Holds pDlg as the running progress dialog for its modal run, then
     // (Discovery: after refreshing the navigator) deletes it.
     void RunProgressDialog(QELProgressDlg* pDlg, BOOL bRefreshNavigator = FALSE);

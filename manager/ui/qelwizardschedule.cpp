@@ -4,6 +4,7 @@
 #include "qeladvancedscheduledlg.h"
 #include "qelapp.h"
 #include "qelr_res.h"
+#include "qelspinstep.h"
 
 #include <cstdlib>
 
@@ -16,7 +17,33 @@ IMPLEMENT_DYNAMIC(QELWizardSchedule, QELWizardPage)
 BEGIN_MESSAGE_MAP(QELWizardSchedule, QELWizardPage)
     ON_BN_CLICKED(IDC_QEL_SCHEDULE_RUN_NOW, OnRunNowClicked)
     ON_BN_CLICKED(IDC_QEL_SCHEDULE_ADVANCED, OnAdvancedClicked)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_QEL_SCHEDULE_HOURS_SPIN, OnHoursSpin)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_QEL_SCHEDULE_MINUTES_SPIN, OnMinutesSpin)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_QEL_SCHEDULE_MAXIMUM_SPIN, OnMaximumSpin)
 END_MESSAGE_MAP()
+
+void QELWizardSchedule::StepEdit(int nEditID, NMHDR* pNotify, LRESULT* pResult)
+{
+    CWnd* pEdit = GetDlgItem(nEditID);
+    if (pEdit != nullptr)
+        SpinDeltaStep(pEdit->GetSafeHwnd(), reinterpret_cast<const NMUPDOWN*>(pNotify), 1);
+    *pResult = 0;
+}
+
+void QELWizardSchedule::OnHoursSpin(NMHDR* pNotify, LRESULT* pResult)
+{
+    StepEdit(IDC_QEL_SCHEDULE_HOURS, pNotify, pResult);
+}
+
+void QELWizardSchedule::OnMinutesSpin(NMHDR* pNotify, LRESULT* pResult)
+{
+    StepEdit(IDC_QEL_SCHEDULE_MINUTES, pNotify, pResult);
+}
+
+void QELWizardSchedule::OnMaximumSpin(NMHDR* pNotify, LRESULT* pResult)
+{
+    StepEdit(IDC_QEL_SCHEDULE_MAXIMUM, pNotify, pResult);
+}
 
 QELWizardSchedule::QELWizardSchedule(const LythString& strMaximum, const LythString& strSchedule,
                                      const LythString& strDurationPreset)

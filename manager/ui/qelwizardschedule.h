@@ -32,10 +32,15 @@ public:
 protected:
     afx_msg void OnRunNowClicked();
     afx_msg void OnAdvancedClicked();
+    // The up-downs step the edit beside them by 1.
+    afx_msg void OnHoursSpin(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnMinutesSpin(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnMaximumSpin(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
     void ShowRunNow();
+    void StepEdit(int nEditID, NMHDR* pNotify, LRESULT* pResult);
     // Advanced Scheduling Options on strSchedule (no parent); on IDOK
     // strSchedule becomes the dialog's string.  The dialog's result.
     static INT_PTR RunAdvancedDialog(LythString& strSchedule);

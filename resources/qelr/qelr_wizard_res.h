@@ -15,6 +15,7 @@
 #define IDD_QEL_WIZARD_WAITS           193
 #define IDD_QEL_WIZARD_OUTPUT          147
 #define IDD_QEL_WIZARD_SCHEDULE        149
+#define IDD_QEL_WIZARD_SUMMARY         151
 
 /* Step 1: the node list.  Step 2: the caption, homes and products. */
 #define IDC_QEL_WIZARD_NODE_LIST       1050
@@ -67,6 +68,7 @@
 #define IDB_QEL_WIZARD_WAITS           188
 #define IDB_QEL_WIZARD_OUTPUT          171
 #define IDB_QEL_WIZARD_SCHEDULE        167
+#define IDB_QEL_WIZARD_SUMMARY         166
 
 /* The pages' titles. */
 #define IDS_QEL_WIZARD_TITLE_INTRO     231
@@ -81,6 +83,9 @@
 #define IDS_QEL_OUTPUT_EXTENSION       140
 #define IDS_QEL_OUTPUT_NAME_CHARACTERS 61217
 #define IDS_QEL_WIZARD_TITLE_SCHEDULE  154
+#define IDS_QEL_WIZARD_TITLE_SUMMARY   233
+#define IDS_QEL_WIZARD_FINISH          216
+#define IDS_QEL_WIZARD_SUBMIT          261
 #define IDS_QEL_SCHEDULE_DEFAULT_MINUTES 152
 
 #define IDS_QEL_EVENTSET_COL_EVENTSET  132

@@ -8,6 +8,8 @@
 #include "qelwizardhost.h"
 #include "qelwizardschedule.h"
 
+#include <cstring>
+
 namespace qeltest {
 namespace {
 
@@ -111,6 +113,38 @@ TEST_F(WizardSchedule, ThePresetsFillTheFieldsAndTheBox)
         EXPECT_EQ("5", Text(IDC_QEL_SCHEDULE_MAXIMUM));
         EXPECT_EQ(c.runNow, RunNow());
         EXPECT_EQ(*c.schedule ? c.schedule : "/R=I", std::string(Page().GetScheduleString().GetString()));
+        m_pSheet->DestroyWindow();
+        PumpUntilIdle();
+    }
+}
+
+// Each up-down steps the edit beside it by 1, up raising it, never below 0.
+TEST_F(WizardSchedule, TheUpDownsStepTheEditBesideThem)
+{
+    struct Case {
+        const char* id;
+        int spin;
+        int edit;
+        int delta;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"hours-up", IDC_QEL_SCHEDULE_HOURS_SPIN, IDC_QEL_SCHEDULE_HOURS, -1, "2"},
+        {"minutes-down", IDC_QEL_SCHEDULE_MINUTES_SPIN, IDC_QEL_SCHEDULE_MINUTES, 1, "29"},
+        {"maximum-up", IDC_QEL_SCHEDULE_MAXIMUM_SPIN, IDC_QEL_SCHEDULE_MAXIMUM, -1, "6"},
+        {"maximum-empty-down-stays-0", IDC_QEL_SCHEDULE_MAXIMUM_SPIN, IDC_QEL_SCHEDULE_MAXIMUM, 1, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Open(strstr(c.id, "empty") ? "" : "5", "/R=I", "5400");
+        Page().SetDlgItemText(IDC_QEL_SCHEDULE_MINUTES, "30");
+        NMUPDOWN notify = {};
+        notify.hdr.hwndFrom = Page().GetDlgItem(c.spin)->GetSafeHwnd();
+        notify.hdr.idFrom = c.spin;
+        notify.hdr.code = UDN_DELTAPOS;
+        notify.iDelta = c.delta;
+        EXPECT_EQ(0, Page().SendMessage(WM_NOTIFY, c.spin, (LPARAM)&notify));
+        EXPECT_EQ(c.expected, Text(c.edit));
         m_pSheet->DestroyWindow();
         PumpUntilIdle();
     }
