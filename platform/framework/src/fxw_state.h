@@ -82,4 +82,8 @@ void FxFormat2(CString& rString, LPCTSTR lpszFormat, LPCTSTR lpsz1, LPCTSTR lpsz
 // which then moves to the next one; FALSE at the end.
 BOOL FxNextDlgInitEntry(const BYTE** pp, WORD* pnIDC, WORD* pnMsg, DWORD* pdwLen, const BYTE** ppData);
 
+// A frame's title: the text of string nIDResource up to its first newline
+// (the document string's window part); "" when the string is missing.
+CString FxFrameTitle(UINT nIDResource);
+
 #endif

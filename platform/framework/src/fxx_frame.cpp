@@ -96,16 +96,19 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     return TRUE;
 }
 
+CString FxFrameTitle(UINT nIDResource)
+{
+    CString strFullString;
+    if (!strFullString.LoadString(nIDResource))
+        return CString();
+    int nNewLine = strFullString.Find('\n');
+    return nNewLine >= 0 ? strFullString.Left(nNewLine) : strFullString;
+}
+
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     m_nIDHelp = nIDResource;
-    CString strFullString;
-    CString strTitle;
-    if (strFullString.LoadString(nIDResource))
-    {
-        int nNewLine = strFullString.Find('\n');
-        strTitle = nNewLine >= 0 ? strFullString.Left(nNewLine) : strFullString;
-    }
+    CString strTitle = FxFrameTitle(nIDResource);
     LPCTSTR lpszClass = FrameClass(nIDResource);
     LPCTSTR lpszMenu = MAKEINTRESOURCE(nIDResource);
     if (::FindResource(AfxFindResourceHandle(lpszMenu, RT_MENU), lpszMenu, RT_MENU) == NULL)

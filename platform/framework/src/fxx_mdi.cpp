@@ -330,13 +330,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     m_nIDHelp = nIDResource;
-    CString strFullString;
-    CString strTitle;
-    if (strFullString.LoadString(nIDResource))
-    {
-        int nNewLine = strFullString.Find('\n');
-        strTitle = nNewLine >= 0 ? strFullString.Left(nNewLine) : strFullString;
-    }
+    CString strTitle = FxFrameTitle(nIDResource);
     // A template's frame style names a top-level window: a child keeps
     // only the caption and border parts of it.
     DWORD dwStyle = (dwDefaultStyle & ~(WS_POPUP | WS_VISIBLE)) | WS_CHILD;
