@@ -8,6 +8,7 @@
 #include "qelmainframe.h"
 #include "qelr_res.h"
 #include "qelwizardfac.h"
+#include "qelwizardfmt.h"
 #include "qelwizardlimitpage.h"
 #include "qelwizardnode.h"
 #include "qelwizardoutput.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -50,17 +52,244 @@ int LeadingNumber(const LythString& strText)
 IMPLEMENT_DYNAMIC(QELWizardSummary, QELWizardPage)
 
 QELWizardSummary::QELWizardSummary()
-    : QELWizardPage(IDD_QEL_WIZARD_SUMMARY, IDS_QEL_WIZARD_TITLE_SUMMARY, IDB_QEL_WIZARD_SUMMARY)
+    : QELWizardPage(IDD_QEL_WIZARD_SUMMARY, IDS_QEL_WIZARD_TITLE_SUMMARY, IDB_QEL_WIZARD_SUMMARY,
+                    IDC_QEL_SUMMARY_TITLE)
 {
+}
+
+BOOL QELWizardSummary::OnInitDialog()
+{
+    QELWizardPage::OnInitDialog();
+    CRect rc;
+    if (CWnd* pPlaceholder = GetDlgItem(IDC_QEL_SUMMARY_PLACEHOLDER)) {
+        pPlaceholder->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+    }
+    m_text.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_READONLY | ES_AUTOHSCROLL |
+                      ES_MULTILINE,
+                  rc, this, IDC_QEL_SUMMARY_TEXT);
+    return TRUE;
 }
 
 BOOL QELWizardSummary::OnSetActive()
 {
-    BOOL bResult = QELWizardPage::OnSetActive();
+    BuildText();
     GetParent()->SendMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK);
     if (CWnd* pButton = GetParent()->GetDlgItem(kFinishButtonID))
         pButton->SetWindowText(LoadText(IDS_QEL_WIZARD_SUBMIT).GetString());
-    return bResult;
+    return QELWizardPage::OnSetActive();
+}
+
+void QELWizardSummary::AppendRun(const LythString& strText, BOOL bBold)
+{
+    CHARFORMAT cf = {};
+    m_text.GetDefaultCharFormat(cf);
+    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_SIZE | CFM_COLOR |
+                CFM_OFFSET | CFM_FACE;
+    cf.dwEffects = CFE_AUTOCOLOR | (bBold ? CFE_BOLD : 0);
+    cf.yHeight = 150;
+    cf.yOffset = 0;
+    cf.crTextColor = RGB(0, 0, 255);
+    cf.bCharSet = 0;
+    cf.bPitchAndFamily = 0;
+    LythString strFace = LoadText(IDS_QEL_SUMMARY_FACE);
+    strncpy(cf.szFaceName, strFace.GetString(), sizeof cf.szFaceName - 1);
+    cf.szFaceName[sizeof cf.szFaceName - 1] = '\0';
+    // The caret first: an empty selection takes the format of the text
+    // before it, so the run's format is set once it is in place.
+    m_text.SetSel(m_nTextLength, m_nTextLength);
+    m_text.SetSelectionCharFormat(cf);
+    m_text.ReplaceSel(strText.GetString());
+    m_nTextLength += (long)strText.GetLength();
+}
+
+void QELWizardSummary::BuildText()
+{
+    QELCollectionWizard* pSheet = SheetOf(this);
+    if (pSheet == nullptr || m_text.GetSafeHwnd() == NULL)
+        return;
+    m_nTextLength = 0;
+    m_text.SetReadOnly(FALSE);
+    m_text.SetSel(0, -1);
+    m_text.ReplaceSel("");
+    for (const Run& run : CollectRuns(*pSheet))
+        AppendRun(run.strText, run.bBold);
+    m_text.SetReadOnly(TRUE);
+}
+
+namespace {
+
+// The count characters of strText from nStart, cut short at its end.
+LythString Slice(const LythString& strText, int nStart, int nCount)
+{
+    int nLength = strText.GetLength();
+    if (nStart < 0 || nStart >= nLength || nCount <= 0)
+        return LythString();
+    return strText.Mid(nStart, nCount);
+}
+
+// The five characters after the first occurrence of pszToken; empty when
+// it does not occur.
+LythString AfterToken(const LythString& strText, const char* pszToken)
+{
+    int nAt = strText.Find(pszToken);
+    if (nAt < 0)
+        return LythString();
+    return Slice(strText, nAt + (int)strlen(pszToken), 5);
+}
+
+LythString Formatted(UINT nID, const LythString& strFirst)
+{
+    LythString strText;
+    strText.Format(LoadText(nID).GetString(), strFirst.GetString());
+    return strText;
+}
+
+LythString Formatted(UINT nID, const LythString& strFirst, const LythString& strSecond)
+{
+    LythString strText;
+    strText.Format(LoadText(nID).GetString(), strFirst.GetString(), strSecond.GetString());
+    return strText;
+}
+
+// The duration line of the hours and minutes texts: by minutes when there
+// are no hours, by hours when there are no minutes, else by both.
+LythString DurationLine(UINT nMinutesID, UINT nBothID, UINT nHoursID, const LythString& strHours,
+                        const LythString& strMinutes)
+{
+    if (strHours.IsEmpty())
+        return Formatted(nMinutesID, strMinutes);
+    if (strMinutes.IsEmpty())
+        return Formatted(nHoursID, strHours);
+    return Formatted(nBothID, strHours, strMinutes);
+}
+
+void AddLimitRuns(std::vector<QELWizardSummary::Run>& runs, UINT nHeadingID, const QELLimitList* pList)
+{
+    if (pList == nullptr || pList->GetCount() < 1)
+        return;
+    LythString strLineEnd = LoadText(IDS_LINE_END);
+    runs.push_back({LoadText(nHeadingID), TRUE});
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        LythString strName;
+        pList->GetNameAt(i, strName);
+        runs.push_back({"  ", FALSE});
+        runs.push_back({strName, FALSE});
+        runs.push_back({strLineEnd, FALSE});
+    }
+    runs.push_back({strLineEnd, FALSE});
+}
+
+}   // namespace
+
+void QELWizardSummary::AddScheduleRuns(std::vector<Run>& runs, const LythString& strHours,
+                                       const LythString& strMinutes, const LythString& strSchedule)
+{
+    LythString strRepeat = Slice(strSchedule, 0, 4);
+    if (strRepeat == "/R=I") {
+        runs.push_back({DurationLine(IDS_QEL_SUMMARY_NOW_MINUTES, IDS_QEL_SUMMARY_NOW_BOTH,
+                                     IDS_QEL_SUMMARY_NOW_HOURS, strHours, strMinutes),
+                        FALSE});
+        runs.push_back({"\r\n", FALSE});
+        return;
+    }
+    LythString strLine;
+    if (strRepeat == "/R=O") {
+        strLine = LoadText(IDS_QEL_SUMMARY_ONCE);
+    } else if (strRepeat == "/R=D") {
+        strLine = Formatted(IDS_QEL_SUMMARY_DAYS, Slice(strSchedule, 8, 2));
+    } else if (strRepeat == "/R=H") {
+        strLine = Formatted(IDS_QEL_SUMMARY_HOURLY, Slice(strSchedule, 8, 2), Slice(strSchedule, 11, 2));
+    } else if (strRepeat == "/R=W" || strRepeat == "/R=M") {
+        int nEnd = strSchedule.Find("/SD=");
+        if (nEnd < 0)
+            nEnd = strSchedule.GetLength();
+        strLine = Formatted(strRepeat == "/R=W" ? IDS_QEL_SUMMARY_WEEKLY : IDS_QEL_SUMMARY_MONTHLY,
+                            Slice(strSchedule, 9, nEnd - 9));
+    } else {
+        strLine = Formatted(IDS_QEL_SUMMARY_UNKNOWN, strRepeat);
+    }
+    runs.push_back({strLine, FALSE});
+    runs.push_back({DurationLine(IDS_QEL_SUMMARY_DURATION_MINUTES, IDS_QEL_SUMMARY_DURATION_BOTH,
+                                 IDS_QEL_SUMMARY_DURATION_HOURS, strHours, strMinutes),
+                    FALSE});
+    runs.push_back(
+        {Formatted(IDS_QEL_SUMMARY_START, AfterToken(strSchedule, "/SD="), AfterToken(strSchedule, "/ST=")), FALSE});
+    if (strSchedule.Find("/ED=") >= 0) {
+        if (strSchedule.Find("/ET=") >= 0)
+            runs.push_back({Formatted(IDS_QEL_SUMMARY_END_BOTH, AfterToken(strSchedule, "/ED="),
+                                      AfterToken(strSchedule, "/ET=")),
+                            FALSE});
+        else
+            runs.push_back({Formatted(IDS_QEL_SUMMARY_END_DATE, AfterToken(strSchedule, "/ED=")), FALSE});
+    }
+    if (strSchedule.Find("/GMT") >= 0)
+        runs.push_back({LoadText(IDS_QEL_SUMMARY_GMT), FALSE});
+    runs.push_back({"\r\n", FALSE});
+}
+
+std::vector<QELWizardSummary::Run> QELWizardSummary::CollectRuns(QELCollectionWizard& sheet)
+{
+    std::vector<Run> runs;
+    LythString strLineEnd = LoadText(IDS_LINE_END);
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_GENERAL), TRUE});
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_NAME) + sheet.GetCollectionName(), FALSE});
+    runs.push_back({strLineEnd, FALSE});
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_NODE) + sheet.GetNodeName() + strLineEnd, FALSE});
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_HOME), FALSE});
+    runs.push_back({sheet.GetInstallationHome() + "\r\n\r\n", FALSE});
+
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_EVENTS), TRUE});
+    CObList* pChoices = nullptr;
+    if (sheet.GetEventSetChoices(pChoices) > 0) {
+        for (POSITION pos = pChoices->GetHeadPosition(); pos != NULL;) {
+            const QELEventSetChoice* p = static_cast<const QELEventSetChoice*>(pChoices->GetNext(pos));
+            runs.push_back({"  +", FALSE});
+            runs.push_back({p->GetProductName(), FALSE});
+            runs.push_back({"\t", FALSE});
+            runs.push_back({p->GetEventSetName(), FALSE});
+            runs.push_back({strLineEnd, FALSE});
+        }
+    }
+    runs.push_back({strLineEnd, FALSE});
+
+    AddLimitRuns(runs, IDS_QEL_SUMMARY_USERS, sheet.GetUserLimits());
+    AddLimitRuns(runs, IDS_QEL_SUMMARY_WAITS, sheet.GetEventLimits());
+
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_SCHEDULING), TRUE});
+    LythString strHours, strMinutes;
+    sheet.GetDurationTexts(strHours, strMinutes);
+    AddScheduleRuns(runs, strHours, strMinutes, sheet.GetScheduleString());
+
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_OUTPUT), TRUE});
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_RESULTS) + sheet.GetResultsFile(), FALSE});
+    runs.push_back({strLineEnd, FALSE});
+    LythString strMaximum = sheet.GetResultsFileMax();
+    if (!strMaximum.IsEmpty()) {
+        runs.push_back({LoadText(IDS_QEL_SUMMARY_RESULTS_MAX) + strMaximum, FALSE});
+        runs.push_back({strLineEnd, FALSE});
+    }
+    runs.push_back({strLineEnd, FALSE});
+
+    runs.push_back({LoadText(IDS_QEL_SUMMARY_FORMATTING), TRUE});
+    int nFormatFlag = 0;
+    LythString strMode = sheet.GetFormatMode(nFormatFlag);
+    runs.push_back({LythString("  ") + strMode + LoadText(IDS_QEL_SUMMARY_FORMAT_WHEN), FALSE});
+    runs.push_back({strLineEnd, FALSE});
+    if (strMode != LoadText(IDS_NO)) {
+        LythString strService, strUser, strPassword;
+        sheet.GetFormatLogon(strService, strUser, strPassword);
+        runs.push_back({LoadText(IDS_QEL_SUMMARY_DATABASE), FALSE});
+        runs.push_back({strService, FALSE});
+        runs.push_back({strLineEnd, FALSE});
+        runs.push_back({LoadText(IDS_QEL_SUMMARY_USER), FALSE});
+        runs.push_back({strUser, FALSE});
+        runs.push_back({strLineEnd, FALSE});
+        LythString strCommit = sheet.GetCommitInterval();
+        if (!strCommit.IsEmpty())
+            runs.push_back({LoadText(IDS_QEL_SUMMARY_COMMIT) + strCommit, FALSE});
+    }
+    return runs;
 }
 
 LRESULT QELWizardSummary::OnWizardBack()
@@ -105,6 +334,7 @@ QELCollectionWizard::~QELCollectionWizard()
     delete m_pWaits;
     delete m_pOutput;
     delete m_pSchedule;
+    delete m_pFmt;
     delete m_pSummary;
 }
 
@@ -145,6 +375,8 @@ void QELCollectionWizard::SetupPages()
     m_pWaits = new QELWizardWaits(bTemplate ? templ.GetEventLimits() : nullptr);
     m_pOutput = new QELWizardOutput(m_strDescription);
     m_pSchedule = new QELWizardSchedule(m_strResultsFileMax, m_strSchedule, m_strDuration);
+    m_pFmt = new QELWizardFmt(m_nFormatFlag, m_strFormatUser, m_strFormatPassword, m_strFormatService,
+                              m_strCommitInterval, m_nPartialFormat);
     m_pSummary = new QELWizardSummary();
     AddPage(m_pIntro);
     AddPage(m_pNode);
@@ -154,6 +386,7 @@ void QELCollectionWizard::SetupPages()
     AddPage(m_pWaits);
     AddPage(m_pOutput);
     AddPage(m_pSchedule);
+    AddPage(m_pFmt);
     AddPage(m_pSummary);
     SetWizardMode();
 }
@@ -255,28 +488,21 @@ LythString QELCollectionWizard::GetScheduleString()
     return strSchedule.IsEmpty() ? LythString("/R=I") : strSchedule;
 }
 
-// Until the format page takes part the collection keeps the values the
-// wizard started from (the template's, or formatting off for a new one).
 void QELCollectionWizard::GetFormatLogon(LythString& strService, LythString& strUser, LythString& strPassword)
 {
-    strService = m_strFormatService;
-    strUser = m_strFormatUser;
-    strPassword = m_strFormatPassword;
+    m_pFmt->GetFormatLogon(strService, strUser, strPassword);
 }
 
 LythString QELCollectionWizard::GetFormatMode(int& nFlag)
 {
-    if (m_nFormatFlag != 1 || m_strFormatService.IsEmpty()) {
-        nFlag = 0;
-        return "No";
-    }
-    nFlag = 1;
-    return m_nPartialFormat == 1 ? "Partial" : "Full";
+    LythString strMode;
+    nFlag = m_pFmt->GetFormatMode(strMode);
+    return strMode;
 }
 
 LythString QELCollectionWizard::GetCommitInterval()
 {
-    return m_strCommitInterval;
+    return m_pFmt->GetCommitInterval();
 }
 
 LythString QELCollectionWizard::DurationSeconds(const LythString& strHours, const LythString& strMinutes)
@@ -333,6 +559,8 @@ BOOL QELCollectionWizard::ValidateActivePage()
         return m_pOutput->Validate();
     if (pPage == m_pSchedule)
         return m_pSchedule->Validate();
+    if (pPage == m_pFmt)
+        return m_pFmt->Validate();
     return TRUE;
 }
 
@@ -346,11 +574,17 @@ void QELCollectionWizard::OnFinish()
     }
     if (!ValidateActivePage())
         return;
+    ShowSummaryFromActivePage();
+}
+
+void QELCollectionWizard::ShowSummaryFromActivePage()
+{
+    int nActive = GetActiveIndex();
     m_nReturnPage = nActive;
     CWnd* pBack = GetDlgItem(ID_WIZBACK);
     if (nActive == 0 && pBack != nullptr)
         pBack->ShowWindow(SW_SHOW);
-    SetActivePage(nLast);
+    SetActivePage(GetPageCount() - 1);
 }
 
 LRESULT QELCollectionWizard::LeaveSummary()

@@ -13,6 +13,7 @@
 #include "fxext.h"
 
 #include <functional>
+#include <vector>
 
 class QELCollection;
 class QELCollectionWizardIntro;
@@ -22,15 +23,44 @@ class QELWizardUsers;
 class QELWizardWaits;
 class QELWizardOutput;
 class QELWizardSchedule;
+class QELWizardFmt;
 
+class QELCollectionWizard;
+
+// The summary: a read-only rich text with bold headings, rebuilt from the
+// sheet's values each time the page becomes active.  The password is
+// never shown.
 class QELWizardSummary : public QELWizardPage
 {
     DECLARE_DYNAMIC(QELWizardSummary)
 public:
+    struct Run {
+        LythString strText;
+        BOOL bBold;
+    };
+
     QELWizardSummary();
 
+    BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     LRESULT OnWizardBack() override;
+
+    // The scheduling section's runs for the duration texts and the console
+    // schedule string.  Only characters inside the string are read: a
+    // missing token or a short string gives empty fields.
+    static void AddScheduleRuns(std::vector<Run>& runs, const LythString& strHours, const LythString& strMinutes,
+                                const LythString& strSchedule);
+    // Every run of the summary, from the sheet's reading operations.
+    static std::vector<Run> CollectRuns(QELCollectionWizard& sheet);
+
+    void BuildText();
+    CRichEditCtrl& GetText() { return m_text; }
+
+protected:
+    void AppendRun(const LythString& strText, BOOL bBold);
+
+    CRichEditCtrl m_text;
+    long m_nTextLength = 0;
 };
 
 class QELCollectionWizard : public CPropertySheet, public QELWizardContext
@@ -52,6 +82,7 @@ public:
     BOOL WaitsApply() override;
     LythString GetDatabaseProduct() override;
     QELWizardFac* GetEventSetPage() override { return m_pFac; }
+    void ShowSummaryFromActivePage() override;
 
     LythString GetDatabaseEventSet();
     int GetEventSetChoices(CObList*& rList);
@@ -90,6 +121,7 @@ public:
     QELWizardWaits* m_pWaits = nullptr;
     QELWizardOutput* m_pOutput = nullptr;
     QELWizardSchedule* m_pSchedule = nullptr;
+    QELWizardFmt* m_pFmt = nullptr;
     QELWizardSummary* m_pSummary = nullptr;
 
 protected:

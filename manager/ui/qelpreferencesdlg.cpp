@@ -81,6 +81,37 @@ void ParseConnectString(LythString& strUser, LythString& strPassword)
         strPassword = "\"\"";
 }
 
+void AddConsoleDatabases(HWND hCombo)
+{
+    VARIANT services;
+    ::VariantInit(&services);
+    if (QELApp::DiscoverDatabases(&services)) {
+        QELObjectNames names(services);
+        for (LONG i = 0; i < names.GetCount(); ++i) {
+            LythString strName;
+            if (names.GetName(i, strName))
+                ::SendMessageA(hCombo, CB_ADDSTRING, 0, (LPARAM)strName.GetString());
+        }
+    }
+    ::VariantClear(&services);
+}
+
+void ShowPreferredCredentials(CWnd* pDlg, int nComboID, int nUserID, int nPasswordID)
+{
+    HWND hCombo = pDlg->GetDlgItem(nComboID)->GetSafeHwnd();
+    int nSel = (int)::SendMessageA(hCombo, CB_GETCURSEL, 0, 0);
+    if (nSel == CB_ERR)
+        return;
+    int nLength = (int)::SendMessageA(hCombo, CB_GETLBTEXTLEN, nSel, 0);
+    std::string service(nLength > 0 ? nLength : 0, '\0');
+    if (nLength > 0)
+        ::SendMessageA(hCombo, CB_GETLBTEXT, nSel, (LPARAM)&service[0]);
+    CString strUser, strPassword, strThird;
+    QELApp::GetPreferredCredentials(service.c_str(), strUser, strPassword, strThird);
+    pDlg->SetDlgItemText(nUserID, strUser);
+    pDlg->SetDlgItemText(nPasswordID, strPassword);
+}
+
 // ---- QELPreferencesDlg ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QELPreferencesDlg, CDialog)
@@ -120,17 +151,7 @@ BOOL QELPreferencesDlg::OnInitDialog()
     UpdateData(FALSE);
 
     CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_QEL_PREF_SERVICE));
-    VARIANT services;
-    ::VariantInit(&services);
-    if (QELApp::DiscoverDatabases(&services)) {
-        QELObjectNames names(services);
-        for (LONG i = 0; i < names.GetCount(); ++i) {
-            LythString strName;
-            if (names.GetName(i, strName))
-                ::SendMessageA(pCombo->GetSafeHwnd(), CB_ADDSTRING, 0, (LPARAM)strName.GetString());
-        }
-    }
-    ::VariantClear(&services);
+    AddConsoleDatabases(pCombo->GetSafeHwnd());
     if (!IsExactEntry(pCombo->GetSafeHwnd(), strService.GetString()))
         PostMessage(WM_QEL_SERVICE_WARNING, 0, 0);
     ::SetWindowTextA(pCombo->GetSafeHwnd(), strService.GetString());
@@ -150,18 +171,7 @@ void QELPreferencesDlg::OnServiceChanged()
 {
     // The console's preferred credentials of the chosen service, also while
     // the override box is off.
-    HWND hCombo = GetDlgItem(IDC_QEL_PREF_SERVICE)->GetSafeHwnd();
-    int nSel = (int)::SendMessageA(hCombo, CB_GETCURSEL, 0, 0);
-    if (nSel == CB_ERR)
-        return;
-    int nLength = (int)::SendMessageA(hCombo, CB_GETLBTEXTLEN, nSel, 0);
-    std::string service(nLength > 0 ? nLength : 0, '\0');
-    if (nLength > 0)
-        ::SendMessageA(hCombo, CB_GETLBTEXT, nSel, (LPARAM)&service[0]);
-    CString strUser, strPassword, strThird;
-    QELApp::GetPreferredCredentials(service.c_str(), strUser, strPassword, strThird);
-    SetDlgItemText(IDC_QEL_PREF_USER, strUser);
-    SetDlgItemText(IDC_QEL_PREF_PASSWORD, strPassword);
+    ShowPreferredCredentials(this, IDC_QEL_PREF_SERVICE, IDC_QEL_PREF_USER, IDC_QEL_PREF_PASSWORD);
 }
 
 void QELPreferencesDlg::OnCommitSpin(NMHDR* pNotify, LRESULT* pResult)

@@ -16,6 +16,13 @@
 // characters.
 void ParseConnectString(LythString& strUser, LythString& strPassword);
 
+// Adds the console's database services to the combo box, in the console's
+// order; nothing when the console gives none.
+void AddConsoleDatabases(HWND hCombo);
+// The console's preferred user and password of the service selected in
+// combo box nComboID go into the edits nUserID and nPasswordID of pDlg.
+void ShowPreferredCredentials(CWnd* pDlg, int nComboID, int nUserID, int nPasswordID);
+
 class QELPreferencesDlg : public CDialog
 {
 public:

@@ -31,6 +31,9 @@ public:
     virtual LythString GetDatabaseProduct() = 0;
     // The event-set page, whose choices the node and home pages reset.
     virtual QELWizardFac* GetEventSetPage() = 0;
+    // What the extra button does once a step page passed its check: the
+    // summary, with the active page to return to.
+    virtual void ShowSummaryFromActivePage() {}
 };
 
 class QELWizardPage : public QELPage

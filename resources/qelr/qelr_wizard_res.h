@@ -15,6 +15,7 @@
 #define IDD_QEL_WIZARD_WAITS           193
 #define IDD_QEL_WIZARD_OUTPUT          147
 #define IDD_QEL_WIZARD_SCHEDULE        149
+#define IDD_QEL_WIZARD_FORMAT          148
 #define IDD_QEL_WIZARD_SUMMARY         151
 
 /* Step 1: the node list.  Step 2: the caption, homes and products. */
@@ -57,6 +58,23 @@
 #define IDC_QEL_SCHEDULE_MAXIMUM_SPIN  1058
 #define IDC_QEL_SCHEDULE_ADVANCED      1049
 
+/* Step 8: the format page. */
+#define IDC_QEL_FORMAT_YES             1064
+#define IDC_QEL_FORMAT_NO              1067
+#define IDC_QEL_FORMAT_DATABASE_LABEL  1013
+#define IDC_QEL_FORMAT_DATABASE        1052
+#define IDC_QEL_FORMAT_USER_LABEL      1014
+#define IDC_QEL_FORMAT_USER            1045
+#define IDC_QEL_FORMAT_PASSWORD_LABEL  1015
+#define IDC_QEL_FORMAT_PASSWORD        1051
+#define IDC_QEL_FORMAT_OVERRIDE        1123
+#define IDC_QEL_FORMAT_ADVANCED        1049
+
+/* The summary: the text's placeholder, the text, the title placeholder. */
+#define IDC_QEL_SUMMARY_PLACEHOLDER    1003
+#define IDC_QEL_SUMMARY_TEXT           107
+#define IDC_QEL_SUMMARY_TITLE          1130
+
 /* The chooser's diamond (16 x 20, magenta ground); the pages' side
    pictures (157 x 204). */
 #define IDB_QEL_EVENTSET_DIAMOND       144
@@ -68,6 +86,7 @@
 #define IDB_QEL_WIZARD_WAITS           188
 #define IDB_QEL_WIZARD_OUTPUT          171
 #define IDB_QEL_WIZARD_SCHEDULE        167
+#define IDB_QEL_WIZARD_FORMAT          168
 #define IDB_QEL_WIZARD_SUMMARY         166
 
 /* The pages' titles. */
@@ -83,10 +102,46 @@
 #define IDS_QEL_OUTPUT_EXTENSION       140
 #define IDS_QEL_OUTPUT_NAME_CHARACTERS 61217
 #define IDS_QEL_WIZARD_TITLE_SCHEDULE  154
+#define IDS_QEL_WIZARD_TITLE_FORMAT    230
 #define IDS_QEL_WIZARD_TITLE_SUMMARY   233
 #define IDS_QEL_WIZARD_FINISH          216
 #define IDS_QEL_WIZARD_SUBMIT          261
 #define IDS_QEL_SCHEDULE_DEFAULT_MINUTES 152
+
+/* The summary's texts (with IDS_LINE_END and the format mode words). */
+#define IDS_QEL_SUMMARY_GENERAL        141
+#define IDS_QEL_SUMMARY_NAME           142
+#define IDS_QEL_SUMMARY_NODE           143
+#define IDS_QEL_SUMMARY_HOME           161
+#define IDS_QEL_SUMMARY_EVENTS         144
+#define IDS_QEL_SUMMARY_USERS          257
+#define IDS_QEL_SUMMARY_WAITS          258
+#define IDS_QEL_SUMMARY_SCHEDULING     145
+#define IDS_QEL_SUMMARY_OUTPUT         146
+#define IDS_QEL_SUMMARY_RESULTS        147
+#define IDS_QEL_SUMMARY_RESULTS_MAX    148
+#define IDS_QEL_SUMMARY_FORMATTING     151
+#define IDS_QEL_SUMMARY_FORMAT_WHEN    149
+#define IDS_QEL_SUMMARY_COMMIT         150
+#define IDS_QEL_SUMMARY_FACE           158
+#define IDS_QEL_SUMMARY_USER           159
+#define IDS_QEL_SUMMARY_DATABASE       160
+#define IDS_QEL_SUMMARY_NOW_MINUTES    61215
+#define IDS_QEL_SUMMARY_NOW_BOTH       61204
+#define IDS_QEL_SUMMARY_NOW_HOURS      61216
+#define IDS_QEL_SUMMARY_ONCE           61205
+#define IDS_QEL_SUMMARY_DAYS           61206
+#define IDS_QEL_SUMMARY_HOURLY         61207
+#define IDS_QEL_SUMMARY_WEEKLY         61208
+#define IDS_QEL_SUMMARY_MONTHLY        61209
+#define IDS_QEL_SUMMARY_UNKNOWN        61210
+#define IDS_QEL_SUMMARY_DURATION_MINUTES 61220
+#define IDS_QEL_SUMMARY_DURATION_BOTH  61218
+#define IDS_QEL_SUMMARY_DURATION_HOURS 61219
+#define IDS_QEL_SUMMARY_START          61211
+#define IDS_QEL_SUMMARY_END_DATE       61213
+#define IDS_QEL_SUMMARY_END_BOTH       61212
+#define IDS_QEL_SUMMARY_GMT            61214
 
 #define IDS_QEL_EVENTSET_COL_EVENTSET  132
 #define IDS_QEL_EVENTSET_COL_PRODUCT   138

@@ -4,6 +4,7 @@
 #include "qelprogramfixture.h"
 
 #include "qelcollection.h"
+#include "qelcollectionwizard.h"
 #include "qeldoc.h"
 #include "qellogwnd.h"
 #include "qelmainframe.h"
@@ -12,6 +13,9 @@
 #include "qelregistrysettings.h"
 #include "qelstatements.h"
 #include "qelviewersession.h"
+#include "qelwizardfmt.h"
+#include "qelwizardlimitpage.h"
+#include "qelwizardoutput.h"
 
 #include <functional>
 
@@ -413,6 +417,142 @@ TEST_P(MainFrame, CloseKeepsTheStoredRectangleOfAMinimisedWindow)
             EXPECT_EQ(CRect(5, 6, 905, 706), CRect(rect));
         CloseWindow();
     }
+}
+
+// What the wizard that Create or Create Like opened starts from: its page
+// and the presets its pages read, before it is cancelled.
+struct OpenedWizard {
+    bool seen = false;
+    int page = -1;
+    std::string node, home, description, hours, minutes, schedule, service, user, commit, mode;
+    int users = -1, waits = -1;
+};
+
+OpenedWizard ReadWizardAndCancel(MainFrame* pTest, std::function<void()> command)
+{
+    OpenedWizard opened;
+    CancelledDialog dialog;
+    dialog.act = [&opened](HWND hWnd) {
+        QELCollectionWizard* pSheet = dynamic_cast<QELCollectionWizard*>(CWnd::FromHandlePermanent(hWnd));
+        if (pSheet != nullptr) {
+            opened.seen = true;
+            opened.page = pSheet->GetActiveIndex();
+            opened.node = pSheet->GetNodeName().GetString();
+            opened.home = pSheet->GetInstallationHome().GetString();
+            opened.description = pSheet->m_pOutput->GetDescription().GetString();
+            LythString strHours, strMinutes;
+            pSheet->GetDurationTexts(strHours, strMinutes);
+            opened.hours = strHours.GetString();
+            opened.minutes = strMinutes.GetString();
+            opened.schedule = pSheet->GetScheduleString().GetString();
+            LythString strService, strUser, strPassword;
+            pSheet->m_pFmt->GetFormatLogon(strService, strUser, strPassword);
+            opened.service = strService.GetString();
+            opened.user = strUser.GetString();
+            opened.commit = pSheet->m_pFmt->GetCommitInterval().GetString();
+            LythString strMode;
+            pSheet->m_pFmt->GetFormatMode(strMode);
+            opened.mode = strMode.GetString();
+            opened.users = pSheet->m_pUsers->GetSelectionList().GetCount();
+            opened.waits = pSheet->m_pWaits->GetSelectionList().GetCount();
+        }
+        ::PostMessageA(hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    };
+    g_pCancelled = &dialog;
+    UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10, CancelDialogTimer);
+    command();
+    ::KillTimer(nullptr, nTimer);
+    g_pCancelled = nullptr;
+    (void)pTest;
+    return opened;
+}
+
+// Create starts on the event sets when the selection names the node and
+// its one installation, on the installations when there are several, on
+// the node page when they cannot be read, else on the introduction.
+TEST_P(MainFrame, CreateStartsWhereTheSelectionLeavesAChoice)
+{
+    struct Case {
+        const char* id;
+        const char* path;       // null: nothing selected
+        const char* prepare;    // SQL run once the item is selected, or null
+        const char* restore;
+        int page;
+        const char* node;
+        const char* home;       // checked on the event-set page
+    };
+    const char* kOneHome = "UPDATE qel_cli_environment SET node_id = 3 WHERE ardune_home = '/opt/ardune2'";
+    const char* kTwoHomes = "UPDATE qel_cli_environment SET node_id = 1 WHERE ardune_home = '/opt/ardune2'";
+    const char* kGone = "ALTER TABLE qel_cli_environment RENAME TO qel_cli_env_gone";
+    const char* kBack = "ALTER TABLE qel_cli_env_gone RENAME TO qel_cli_environment";
+    const Case cases[] = {
+        {"nothing-selected", nullptr, nullptr, nullptr, 0, "", ""},
+        {"node-with-one-installation", "Collections|alpha", kOneHome, kTwoHomes, 3, "alpha", "/opt/ardune"},
+        {"node-with-two-installations", "Collections|alpha", nullptr, nullptr, 2, "alpha", ""},
+        {"product-of-two-installations", "Collections|alpha|kernel", nullptr, nullptr, 2, "alpha", ""},
+        // A service names its installation: no lookup, the event sets.
+        {"database-service", "Collections|alpha|onyx", nullptr, nullptr, 3, "alpha", "/opt/ardune"},
+        {"installations-unreadable", "Collections|alpha", kGone, kBack, 1, "alpha", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        OpenWindow();
+        AddSeededNodes();
+        if (c.path)
+            Select(c.path);
+        if (c.prepare)
+            db_->Exec(c.prepare);
+        FxTestHook::ClearRecords();
+        ClearLog();
+        OpenedWizard opened = ReadWizardAndCancel(this, [this] { m_pFrame->OnCreateCollection(); });
+        if (c.restore)
+            db_->Exec(c.restore);
+        EXPECT_TRUE(opened.seen);
+        EXPECT_EQ(c.page, opened.page);
+        if (c.page != 0)
+            EXPECT_EQ(c.node, opened.node);
+        if (c.page == 3)
+            EXPECT_EQ(c.home, opened.home);
+        bool bLogged = false;
+        for (const std::string& line : LoggedLines())
+            bLogged |= line.rfind("QELEnvironmentMgr.GetEnvironments Failed.\n", 0) == 0;
+        EXPECT_EQ(c.restore == kBack, bLogged);
+        CloseWindow();
+    }
+}
+
+// Create Like presets every page from the template: node and home, the
+// schedule and format values, and both limits.  A template that cannot be
+// read opens the defaults of a new collection.
+TEST_P(MainFrame, CreateLikePresetsThePagesFromTheTemplate)
+{
+    OpenWindow();
+    AddSeededNodes();
+    Select("Collections|alpha|kernel|col_a");
+    OpenedWizard like = ReadWizardAndCancel(this, [this] { m_pFrame->OnCreateLike(); });
+    ASSERT_TRUE(like.seen);
+    EXPECT_EQ(3, like.page) << "the event sets";
+    EXPECT_EQ("alpha", like.node);
+    EXPECT_EQ("/opt/ardune", like.home);
+    EXPECT_EQ("1", like.hours);
+    EXPECT_EQ("0", like.minutes);
+    EXPECT_EQ("/R=I", like.schedule);
+    EXPECT_EQ("onyx", like.service);
+    EXPECT_EQ("fmt", like.user);
+    EXPECT_EQ("100", like.commit);
+    EXPECT_EQ(2, like.users);
+    EXPECT_EQ(1, like.waits);
+
+    db_->Exec("UPDATE qel_cli_collection SET collection_name = 'col_gone' WHERE collection_name = 'col_a'");
+    OpenedWizard fresh = ReadWizardAndCancel(this, [this] { m_pFrame->OnCreateLike(); });
+    db_->Exec("UPDATE qel_cli_collection SET collection_name = 'col_a' WHERE collection_name = 'col_gone'");
+    ASSERT_TRUE(fresh.seen);
+    EXPECT_EQ(3, fresh.page);
+    EXPECT_EQ("", fresh.hours);
+    EXPECT_EQ("30", fresh.minutes);
+    EXPECT_EQ(0, fresh.users);
+    EXPECT_EQ(0, fresh.waits);
+    CloseWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, MainFrame, ::testing::Values(qelsql::Backend::Sqlite), BackendName);
