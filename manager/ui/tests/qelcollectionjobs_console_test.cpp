@@ -2,7 +2,9 @@
 // console program: a start, its stop and a delete of formatted data, each
 // checked as the node's job script received it (its arguments and the start
 // input file, printed by a script of this test and carried back by the
-// completed notification) and as the job row the repository holds.
+// completed notification) and as the job row the repository holds; and
+// whole collection wizard runs up to Submit, one the console takes and one
+// to a node it does not manage.
 #include "repositoryfixture.h"
 #include "qeljobreceiver.h"
 #include "qelseamhook.h"
@@ -13,10 +15,16 @@
 #include "fxtesthook.h"
 #include "qelapp.h"
 #include "qelcollection.h"
+#include "qelcollectionwizard.h"
 #include "qeleventset.h"
 #include "qelformat.h"
 #include "qelregistrysettings.h"
 #include "qelwidetext.h"
+#include "qelwizardfac.h"
+#include "qelwizardhost.h"
+#include "qeleventsetlistctrl.h"
+#include "qelr_res.h"
+#include "qelstatements.h"
 
 #include <string>
 #include <vector>
@@ -250,6 +258,125 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
     EXPECT_EQ(std::string::npos, out.find("INPUT=")) << "no input file";
     for (const std::string& line : HookLogLines())
         EXPECT_EQ(std::string::npos, line.find("tapir")) << "the log masks the password: " << line;
+}
+
+// A wizard driven page by page as the user would, then Submit: the
+// collection, its usage and its start job as the node received them.
+TEST_P(CollectionJobsOnConsole, WizardRunFromNodeToSubmitStartsTheCollection)
+{
+    QELRegistrySettings settings;
+    settings.SaveFormatDefaults("tapir_db", "fmtuser", "fmtpw", "500", 1);
+    CWnd parent;
+    ASSERT_TRUE(CreateWizardParent(parent));
+    std::unique_ptr<QELCollectionWizard> pWizard(
+        new QELCollectionWizard("Collection Wizard", NULL, 1, "ALPHA", "", ""));
+    int nAnnounced = 0;
+    pWizard->m_announce = [&nAnnounced](QELCollection&) { ++nAnnounced; };
+    pWizard->SetActivePage(1);
+    ASSERT_TRUE(pWizard->Create(&parent, WS_CHILD | WS_VISIBLE));
+    parent.ShowWindow(SW_SHOWNA);
+    PumpUntilIdle();
+    auto press = [&](int nButton) {
+        pWizard->SendMessage(PSM_PRESSBUTTON, nButton, 0);
+        PumpUntilIdle();
+    };
+
+    EXPECT_EQ("alpha", std::string(pWizard->GetNodeName().GetString())) << "preselected in any case";
+    press(PSBTN_NEXT);
+    ASSERT_EQ(2, pWizard->GetActiveIndex()) << "two installations";
+    CComboBox* pHomes = static_cast<CComboBox*>(pWizard->GetActivePage()->GetDlgItem(IDC_QEL_WIZARD_HOME_BOX));
+    ASSERT_NE(CB_ERR, pHomes->SelectString(-1, "/opt/ardune"));
+    pWizard->GetActivePage()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QEL_WIZARD_HOME_BOX, CBN_SELCHANGE),
+                                          (LPARAM)pHomes->GetSafeHwnd());
+    press(PSBTN_NEXT);
+    ASSERT_EQ(3, pWizard->GetActiveIndex());
+    QELEventSetListCtrl& chooser = pWizard->m_pFac->GetChooser();
+    for (int i = 0; i < chooser.GetItemCount(); ++i)
+        if (chooser.GetItemText(i, 0) == "kernel")
+            chooser.SetItemText(i, 1, "base");
+    press(PSBTN_NEXT);
+    ASSERT_EQ(6, pWizard->GetActiveIndex()) << "no database product: no limit pages";
+    pWizard->GetActivePage()->SetDlgItemText(1003, "wizrun");
+    pWizard->GetActivePage()->SetDlgItemText(1004, "wizrun");
+    press(PSBTN_NEXT);
+    ASSERT_EQ(7, pWizard->GetActiveIndex());
+    pWizard->GetActivePage()->SetDlgItemText(1076, "1");
+    pWizard->GetActivePage()->SetDlgItemText(1077, "15");
+    press(PSBTN_NEXT);
+    ASSERT_EQ(8, pWizard->GetActiveIndex());
+    press(PSBTN_NEXT);
+    ASSERT_EQ(9, pWizard->GetActiveIndex());
+
+    FxTestHook::ClearRecords();
+    pWizard->SendMessage(WM_COMMAND, 105, 0);
+    PumpUntilIdle();
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty()) << Joined();
+    EXPECT_EQ(1, nAnnounced);
+    pWizard->DestroyWindow();
+    pWizard.reset();
+    parent.DestroyWindow();
+    PumpUntilIdle();
+
+    int collectionID = -1;
+    ASSERT_TRUE(QELCollection::GetID("wizrun", collectionID).Succeeded());
+    Rows usage = Query("SELECT product_name, event_set_name FROM qel_cli_usage WHERE collection_id=:1",
+                       {I(collectionID)}, "TT");
+    EXPECT_EQ((Rows{{"kernel", "base"}}), usage);
+    auto start = JobRow(collectionID, 1);
+    ASSERT_NE(0u, start.first);
+    m_inputFiles.push_back(start.second);
+    std::string out = NodeOutput(start.first);
+    EXPECT_TRUE(HasLine(out, "ARGS=asndsc|/opt/ardune|4500|30|1")) << out;
+    const std::string input = ReadWinFile(start.second);
+    EXPECT_NE(std::string::npos, input.find("password= fmtpw\r\n")) << input;
+    EXPECT_NE(std::string::npos, out.find("INPUT=" + input)) << out;
+}
+
+// A start the console refuses (a node it does not manage): the row goes
+// again, the user is told with message 2, and nothing is announced.
+TEST_P(CollectionJobsOnConsole, WizardSubmitRefusedByTheConsoleLeavesNoCollection)
+{
+    ASSERT_TRUE(Change(QELSql::EnvironRepositoryInsert, {T("/opt/gamma"), I(3), I(0)}).Succeeded());
+    Rows env = Query("SELECT environment_id FROM qel_cli_environment WHERE ardune_home='/opt/gamma'", {}, "I");
+    ASSERT_EQ(1u, env.size());
+    ASSERT_TRUE(Change(QELSql::FdfFileRepositoryInsert, {T("kernel"), T("base"), I(std::stoi(env[0][0])),
+                                                         T("Kernel base events"), T("kernel.fdf"), I(0), I(1),
+                                                         T("1.0"), T("1"), T("Ardune")}).Succeeded());
+    CWnd parent;
+    ASSERT_TRUE(CreateWizardParent(parent));
+    std::unique_ptr<QELCollectionWizard> pWizard(
+        new QELCollectionWizard("Collection Wizard", NULL, 3, "gamma", "/opt/gamma", ""));
+    int nAnnounced = 0;
+    pWizard->m_announce = [&nAnnounced](QELCollection&) { ++nAnnounced; };
+    pWizard->SetActivePage(3);
+    ASSERT_TRUE(pWizard->Create(&parent, WS_CHILD | WS_VISIBLE));
+    parent.ShowWindow(SW_SHOWNA);
+    PumpUntilIdle();
+    QELEventSetListCtrl& chooser = pWizard->m_pFac->GetChooser();
+    ASSERT_EQ(1, chooser.GetItemCount());
+    chooser.SetItemText(0, 1, "base");
+    pWizard->UpdateFinishButton();
+    pWizard->SendMessage(WM_COMMAND, 105, 0);
+    PumpUntilIdle();
+    ASSERT_EQ(9, pWizard->GetActiveIndex());
+    const std::string name = pWizard->GetCollectionName().GetString();
+    Rows before = Query("SELECT COUNT(*) FROM qel_cli_collection", {}, "I");
+
+    FxTestHook::ClearRecords();
+    pWizard->SendMessage(WM_COMMAND, 105, 0);
+    PumpUntilIdle();
+    std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ((UINT)MB_ICONERROR, boxes.back().nType & MB_ICONMASK);
+    EXPECT_EQ(0, nAnnounced);
+    int collectionID = -1;
+    EXPECT_FALSE(QELCollection::GetID(name.c_str(), collectionID).Succeeded()) << "the row went again";
+    EXPECT_EQ(before, Query("SELECT COUNT(*) FROM qel_cli_collection", {}, "I"));
+    EXPECT_NE(std::string::npos, ReadUnixFile(s_dir + "/console.log").find("a destination is not a managed node"));
+    pWizard->DestroyWindow();
+    pWizard.reset();
+    parent.DestroyWindow();
+    PumpUntilIdle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CollectionJobsOnConsole, ::testing::Values(qelsql::Backend::Sqlite), BackendName);
