@@ -115,6 +115,9 @@ void QELWizardSummary::BuildText()
     for (const Run& run : CollectRuns(*pSheet))
         AppendRun(run.strText, run.bBold);
     m_text.SetReadOnly(TRUE);
+    // The reader starts at the general section, not where the last run went.
+    m_text.SetSel(0, 0);
+    m_text.SendMessage(EM_SCROLLCARET, 0, 0);
 }
 
 namespace {

@@ -429,6 +429,34 @@ TEST(WizardSummarySchedule, LinesFromTheScheduleStringAndTheDuration)
     }
 }
 
+// Not a check: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the summary of a collection
+// with a description, a maximum and a format destination.
+// QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).
+TEST_P(CollectionWizard, DISABLED_PictureOfTheSummary)
+{
+    TestApp().SetRepositoryUser("okapi");
+    Open(TRUE);
+    Choose("kernel", "base");
+    Choose("onyx", "sql");
+    m_pWizard->SetActivePage(7);
+    PumpUntilIdle();
+    m_pWizard->m_pSchedule->SetDlgItemText(IDC_QEL_SCHEDULE_MAXIMUM, "20");
+    m_pWizard->m_pSchedule->SetDlgItemText(IDC_QEL_SCHEDULE_HOURS, "1");
+    Finish();
+    ASSERT_EQ(9, Active());
+    CRect rc;
+    m_pWizard->GetWindowRect(&rc);
+    m_parent.SetWindowPos(&CWnd::wndTop, 20, 20, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
+    m_parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpUntilIdle();
+    m_pWizard->GetWindowRect(&rc);
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "wizard-summary.bmp"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CollectionWizard, AllBackends(), BackendName);
 
 }  // namespace
