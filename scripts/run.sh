@@ -35,10 +35,25 @@ mkdir -p "$bin/asonde80/admin/fdfwork"
 
 # The repository: one SQLite file with the demo user.  The trace manager
 # creates its tables through the repository manager when it first starts.
-printf '# name  back end  where\ndemo    sqlite    repo.db\n' > "$QEL_SQL_SERVICES"
+# The node alpha's database service ONYX is a traced database of its own
+# (onyx.db): the wizard's limit pages log on to it (user tracer, password
+# tracer_pw) and offer its users and wait events.
+printf '# name  back end  where\ndemo    sqlite    repo.db\nonyx    sqlite    onyx.db\n' > "$QEL_SQL_SERVICES"
 if [ ! -f "$demo/repo.db" ]; then
   "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/repo.db"
   printf 'demo\n' | "$WINE64" "$bin/qelsqladmin.exe.so" user "$demo/repo.db" qel_demo
+fi
+if [ ! -f "$demo/onyx.db" ]; then
+  "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/onyx.db"
+  printf 'tracer_pw\n' | "$WINE64" "$bin/qelsqladmin.exe.so" user "$demo/onyx.db" tracer
+  printf 'tracer/tracer_pw@onyx\n' | "$WINE64" "$bin/qelsqladmin.exe.so" dictionary
+  sqlite3 "$demo/onyx.db" <<'SQL'
+INSERT INTO qel_dict_all_users (username, user_id) VALUES
+  ('TRACER', 31), ('HOLLIS', 32), ('MARVEN', 33), ('QUILLON', 34), ('ODESSA', 35);
+INSERT INTO qel_dict_event_name (name, "event#") VALUES
+  ('buffer pin wait', 1), ('log flush wait', 2), ('row lock wait', 3), ('page read wait', 4),
+  ('page write wait', 5), ('queue slot wait', 6);
+SQL
 fi
 
 # The console's configuration: the repository logon it hands out and the
