@@ -76,6 +76,13 @@ proc IsNumber {text} {
     return [regexp {^[0-9]{1,9}$} $text]
 }
 
+# The value of a checked run of digits, read as decimal: Tcl's expressions
+# would read a leading zero as octal ("010" as 8) or fail on "09".
+proc Decimal {text} {
+    scan $text %d value
+    return $value
+}
+
 proc Now {} {
     return [clock format [clock seconds] -format "%Y-%m-%d %H:%M:%S"]
 }
@@ -357,8 +364,8 @@ proc Limits {regids} {
         if {[llength $fields] < 5 || ![IsNumber [lindex $fields 2]] || ![IsNumber [lindex $fields 3]]} {
             Fail "A registration line of the job's input is not valid."
         }
-        set code [lindex $fields 2]
-        set id [expr {[lindex $fields 3] + 0}]
+        set code [Decimal [lindex $fields 2]]
+        set id [Decimal [lindex $fields 3]]
         if {$code == 6 && [lsearch -exact $users $id] < 0} {
             lappend users $id
         } elseif {$code == 7 && [lsearch -exact $waits $id] < 0} {
@@ -576,6 +583,8 @@ proc Start {params} {
     if {[llength $params] == 4 && $formatFlag ne "1"} {
         Fail "The collection's format flag is not valid."
     }
+    set duration [Decimal $duration]
+    set interval [Decimal $interval]
     if {$interval < 1} {
         set interval 1
     }
@@ -595,6 +604,9 @@ proc Start {params} {
     set maxBytes [InputValue $input max_cdf]
     if {$maxBytes ne "" && ![regexp {^[0-9]{1,10}$} $maxBytes]} {
         Fail "The results file maximum of the job's input is not a number."
+    }
+    if {$maxBytes ne ""} {
+        set maxBytes [Decimal $maxBytes]
     }
     set sets [ServerEventSets $homeDir $fdfFiles]
     lassign [Limits [dict get $input regid]] users waits

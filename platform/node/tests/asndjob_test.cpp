@@ -4,6 +4,9 @@
 // node tree or be evaluated.
 #include "nodetree.h"
 #include "msgfile.h"
+#include "qelfuzz.h"
+
+#include <map>
 
 #include <stdio.h>
 #include <unistd.h>
@@ -151,6 +154,44 @@ TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
     EXPECT_EQ("1\t" + Dest().Service() + "\t" + Dest().User() + "\t1\n",
               ReadUnixFile(Collections() + "/c3.fmt"));
     EXPECT_EQ(std::string::npos, cdf.find(Dest().Password()));
+}
+
+// The data file with its times masked (they are the only values that
+// differ between two runs of one collection name and length).
+std::string WithoutTimes(std::string data)
+{
+    for (size_t at = 0; (at = data.find("20", at)) != std::string::npos;) {
+        bool time = at + 19 <= data.size() && data[at + 4] == '-' && data[at + 7] == '-' && data[at + 10] == ' ' &&
+                    data[at + 13] == ':' && data[at + 16] == ':';
+        if (time)
+            data.replace(at, 19, "T");
+        ++at;
+    }
+    return data;
+}
+
+TEST_F(NodeCollection, NumbersOfTheInputFileReadAsDecimalWithLeadingZeros)
+{
+    struct Case {
+        const char* id;
+        std::string plain, padded;
+    };
+    const Case cases[] = {
+        {"user-limit", "regid= 1 1 6 11 5 onyx\r\n", "regid= 1 1 6 0011 5 onyx\r\n"},
+        {"wait-limit-not-octal", "regid= 1 1 7 9 5 onyx\r\n", "regid= 1 1 7 0009 5 onyx\r\n"},
+        {"results-maximum", "max_cdf= 300\r\n", "max_cdf= 0300\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::string data[2];
+        for (int i = 0; i < 2; ++i) {
+            JobRun run = RunJob({"asndsc", "/h1", "1", "1"}, Input("z1", i ? c.padded : c.plain), 3);
+            EXPECT_EQ("", Completed(run));
+            data[i] = WithoutTimes(ReadUnixFile(Collections() + "/z1.dat"));
+            remove((Collections() + "/z1.dat").c_str());
+        }
+        EXPECT_EQ(data[0], data[1]);
+    }
 }
 
 TEST_F(NodeCollection, StartIsRefusedWhenItCannotRun)
@@ -415,6 +456,76 @@ TEST_F(NodeRefusal, ValuesThatAreNoNamesStayPlainText)
         for (const std::string& canary : m_canaries)
             EXPECT_FALSE(FileExists(canary)) << canary;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using StartInputFuzz = NodeTreeTest;
+
+// Every file of the tree with its bytes, the jobs' own folder left out.
+std::map<std::string, std::string> TreeState(const std::string& root)
+{
+    std::map<std::string, std::string> state;
+    for (const std::string& file : ListFiles(root))
+        if (file.compare(0, 9, "var/jobs/") != 0)
+            state[file] = ReadUnixFile(root + "/" + file);
+    return state;
+}
+
+// Mutated start input files of collections that trace no time: a file the
+// script refuses fails with one of its own reasons (never an error of the
+// script itself) and leaves the node tree as it was; a file it takes
+// completes and changes only collection files that the input names; no
+// running marker or results lock stays behind either way.
+TEST_F(StartInputFuzz, MutatedInputFilesAreTakenOrRefusedWithoutTrace)
+{
+    const std::vector<std::string> corpus = {
+        Input("c1"),
+        Input("c2", "fdf_file= ony_all.fdf\r\nfdf_file= ony_io.fdf\r\nregid= 1 1 6 11 5 onyx\r\n"
+                    "regid= 1 1 7 2 5 onyx\r\nmax_cdf= 100000\r\n"),
+        Input("c3", "fdf_file= ony_io.fdf\r\nregid= 1 1 0 0 5 onyx\r\nmax_cdf= 300\r\n" + Destination("0")),
+        "col_name= c4\ncdf_file= results.cdf\nfdf_file= ony_all.fdf\n",
+        // Found by this driver: a limit's number with leading zeros stopped the script.
+        Input("c5", "regid= 1 1 0 00009 5 onyx\r\n"),
+    };
+    const std::vector<std::string> tokens = {"col_name= ", "cdf_file= ", "dat_file= ", "fdf_file= ", "regid= ",
+                                             "max_cdf= ", "service= ", "username= ", "password= ", "\r\n", "\n",
+                                             "ony_all.fdf", "../", ".cdf", " 6 ", " 7 ", "0009", "010"};
+    int completed = 0;
+    int checked = qelfuzz::Run(corpus, tokens, qelfuzz::Rounds(1500), [&](const std::string& input) {
+        const std::map<std::string, std::string> before = TreeState(Root());
+        JobRun run = RunJob({"asndsc", "/h1", "0", "1"}, input, 7);
+        ASSERT_TRUE(run.outcome.exited) << run.outcome.rest;
+        const std::map<std::string, std::string> after = TreeState(Root());
+        for (const auto& file : after) {
+            EXPECT_EQ(std::string::npos, file.first.find(".run")) << file.first;
+            EXPECT_EQ(std::string::npos, file.first.find(".lock")) << file.first;
+        }
+        if (run.outcome.exitCode != 0) {
+            EXPECT_TRUE(Failed(run)) << run.outcome.rest;
+            EXPECT_EQ(std::string::npos, run.outcome.rest.find("The job script failed")) << run.outcome.rest;
+            EXPECT_TRUE(before == after) << "a refused input changed the node tree";
+            return;
+        }
+        ++completed;
+        EXPECT_TRUE(!run.reports.empty() && run.reports.back() == NodeMessage(158)) << run.outcome.rest;
+        for (const auto& file : after) {
+            auto old = before.find(file.first);
+            if (old != before.end() && old->second == file.second)
+                continue;
+            const std::string dir = "h1/ovlo/collections/";
+            EXPECT_EQ(0u, file.first.rfind(dir, 0)) << file.first;
+            EXPECT_NE(std::string::npos, input.find(file.first.substr(dir.size(), file.first.rfind('.') -
+                                                                                      dir.size())))
+                << file.first << " is not named by the input";
+        }
+        for (const auto& file : before)
+            EXPECT_TRUE(after.count(file.first)) << file.first << " was removed";
+    });
+    EXPECT_GT(completed, int(corpus.size()));
+    EXPECT_LT(completed, checked);
 }
 
 }  // namespace
