@@ -468,6 +468,32 @@ TEST_P(Discovery, TwoProcessesDiscoverTheSameNodesAtOnce)
     EXPECT_EQ((std::vector<std::string>{"onyx=ONYX", "test=TST"}), Services(last, "/opt/race/b"));
 }
 
+TEST_P(Discovery, ALostSessionAppliesNothingOfTheReportAndTheNextDiscoveryWorks)
+{
+    if (GetParam() != qelsql::Backend::Postgres)
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    const std::string report = "Ardune home: /opt/lost\r\nService = onyx SID = ONYX\r\nTrace CLI version = 9.1\r\n" +
+                               Record("a.fdf", "prod", "base") + Record("b.fdf", "prod", "io");
+    const std::vector<std::string> homes = Homes("alpha");
+    const Rows node = NodeRow("alpha");
+    LoseContactOnInsert(*db_, "qel_cli_fdf_file");   // after the home, its version and service
+    QELSeam::Reset();
+    EXPECT_FALSE(doc_->ProcessDiscoveryOutput(report.c_str(), "Alpha"));
+    EXPECT_EQ(1, LostContactMessages()) << ShownMessages();
+    KeepContact(*db_, "qel_cli_fdf_file");
+    EXPECT_EQ(homes, Homes("alpha"));
+    EXPECT_EQ(node, NodeRow("alpha"));
+    EXPECT_EQ(0, Orphans());
+
+    QELSeam::Reset();
+    EXPECT_TRUE(doc_->ProcessDiscoveryOutput(report.c_str(), "Alpha"));
+    EXPECT_TRUE(QELSeam::Messages().empty()) << ShownMessages();
+    EXPECT_EQ((std::vector<std::string>{"onyx=ONYX"}), Services("alpha", "/opt/lost"));
+    EXPECT_EQ((std::vector<std::string>{"a.fdf:prod/base:Some events", "b.fdf:prod/io:Some events"}),
+              Files("alpha", "/opt/lost"));
+    EXPECT_EQ("9.1", Version("alpha", "/opt/lost"));
+}
+
 // Mutated reports of the node's own form.  Whatever a report holds, the
 // rows of other nodes stay as they were, no row is left without its home,
 // a report that names no home changes none of the node's rows, and every
@@ -525,9 +551,13 @@ TEST_P(Discovery, MutatedReportsChangeOnlyWhatTheyName)
             std::string home = rest.substr(0, rest.find(' '));
             EXPECT_NE(std::string::npos, report.find(home)) << row;
             if (row.compare(0, 8, "service ") == 0) {
+                // Name and SID may hold '=' themselves.
                 std::string pair = rest.substr(home.size() + 1);
-                EXPECT_NE(std::string::npos, report.find(pair.substr(0, pair.find('=')))) << row;
-                EXPECT_NE(std::string::npos, report.find(pair.substr(pair.find('=') + 1))) << row;
+                bool named = false;
+                for (size_t at = pair.find('='); at != std::string::npos && !named; at = pair.find('=', at + 1))
+                    named = report.find(pair.substr(0, at)) != std::string::npos &&
+                            report.find(pair.substr(at + 1)) != std::string::npos;
+                EXPECT_TRUE(named) << row;
             } else if (row.compare(0, 5, "file ") == 0) {
                 std::string file = rest.substr(home.size() + 1);
                 EXPECT_NE(std::string::npos, report.find(file.substr(0, file.find(':')))) << row;
