@@ -219,6 +219,18 @@ proc CollectionsDir {homeDir} {
     return $dir
 }
 
+# Runs `script` in the caller's frame; a failure (a full disk, an I/O
+# error) fails the job naming the collection's file and the system's
+# reason, never the channel's name.
+proc Writing {what name script} {
+    if {[catch {uplevel 1 $script} problem]} {
+        if {[lindex $::errorCode 0] eq "POSIX"} {
+            set problem [lindex $::errorCode 2]
+        }
+        Fail "The collection $name could not write its $what: $problem."
+    }
+}
+
 proc WriteFile {path text {mode w}} {
     set f [open $path $mode]
     fconfigure $f -translation lf
@@ -633,9 +645,13 @@ proc Start {params} {
     foreach file $fdfFiles {
         append header "fdf_file= $file\n"
     }
-    WriteFile "$dir/$cdf" "${header}state= running\n"
+    Writing "results file" $name {
+        WriteFile "$dir/$cdf" "${header}state= running\n"
+    }
     set begin [clock milliseconds]
-    set data [StartDataFile "$dir/$dat" $name [clock seconds] $sets]
+    Writing "data file" $name {
+        set data [StartDataFile "$dir/$dat" $name [clock seconds] $sets]
+    }
     set sessions [Limited $::TracedSessions 1 $users]
     set waitEvents [Limited $::TracedWaits 0 $waits]
 
@@ -643,32 +659,36 @@ proc Start {params} {
     set beat [expr {$begin + $interval * 1000}]
     set how completed
     set second 0
-    while 1 {
-        if {[file exists $stop]} {
-            set how stopped
-            break
+    Writing "data file" $name {
+        while 1 {
+            if {[file exists $stop]} {
+                set how stopped
+                break
+            }
+            set now [clock milliseconds]
+            # Every second of the collection that has passed is traced; when
+            # the duration is over, all of them, so a run of a given length
+            # always holds the same events.
+            set upTo [expr {$now >= $end ? $duration : min($duration, ($now - $begin) / 1000)}]
+            while {$second < $upTo && ($maxBytes eq "" || [tell $data] < $maxBytes)} {
+                TraceSecond $data $second $sessions $waitEvents
+                incr second
+            }
+            if {$now >= $end || ($maxBytes ne "" && [tell $data] >= $maxBytes)} {
+                break
+            }
+            if {$now >= $beat} {
+                Message 148
+                Report
+                set beat [expr {$beat + $interval * 1000}]
+            }
+            after 100
         }
-        set now [clock milliseconds]
-        # Every second of the collection that has passed is traced; when
-        # the duration is over, all of them, so a run of a given length
-        # always holds the same events.
-        set upTo [expr {$now >= $end ? $duration : min($duration, ($now - $begin) / 1000)}]
-        while {$second < $upTo && ($maxBytes eq "" || [tell $data] < $maxBytes)} {
-            TraceSecond $data $second $sessions $waitEvents
-            incr second
-        }
-        if {$now >= $end || ($maxBytes ne "" && [tell $data] >= $maxBytes)} {
-            break
-        }
-        if {$now >= $beat} {
-            Message 148
-            Report
-            set beat [expr {$beat + $interval * 1000}]
-        }
-        after 100
+        EndDataFile $data
     }
-    EndDataFile $data
-    WriteFile "$dir/$cdf" "ended= [Now]\nstate= $how\n" a
+    Writing "results file" $name {
+        WriteFile "$dir/$cdf" "ended= [Now]\nstate= $how\n" a
+    }
     file delete $::ResultsLock
     set ::ResultsLock ""
     Message 158

@@ -240,6 +240,62 @@ struct StartThread {
     }
 };
 
+// The collections' disk is full: the collection's data or results file is
+// the system's always-full device, so every write to it fails as on a full
+// disk.  The start job fails naming the file and the system's reason,
+// leaves no running marker or lock, does not record the collection as
+// completed, and formats nothing; a format of what a full disk left (a
+// data file cut short) fails and writes no collection into the destination.
+TEST_F(NodeCollection, AFullDiskFailsTheCollectionAndNothingIsFormatted)
+{
+    auto collections = [&]() {
+        auto session = Dest().Logon();
+        std::vector<std::string> rows = qeltest::RunSql(*session, "SELECT COUNT(*) FROM QEL_COLLECTION", {});
+        return rows.empty() ? std::string("no table") : rows[0];
+    };
+    // One collection formatted first: the destination's tables and the
+    // collections' folder exist.
+    JobRun good = RunJob({"asndsc", "/h1", "1", "1", "1"}, Input("good", Destination()));
+    ASSERT_EQ(0, good.outcome.exitCode) << good.outcome.rest;
+    const std::string before = collections();
+    ASSERT_EQ("1", before);
+    struct Case {
+        const char* id;
+        const char* fullFile;
+        const char* reason;
+    } cases[] = {
+        {"data-file", "full.dat", "The collection full could not write its data file: no space left on device.\r\n"},
+        {"results-file", "full.cdf",
+         "The collection full could not write its results file: no space left on device.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const char* file : {"full.dat", "full.cdf"})
+            remove((Collections() + "/" + file).c_str());
+        ASSERT_EQ(0, symlink("/dev/full", (Collections() + "/" + c.fullFile).c_str()));
+        JobRun run = RunJob({"asndsc", "/h1", "1", "1", "1"}, Input("full", Destination()));
+        EXPECT_TRUE(Failed(run)) << run.outcome.rest;
+        EXPECT_EQ(c.reason, run.outcome.rest);
+        EXPECT_EQ(std::vector<std::string>{}, run.reports);
+        EXPECT_FALSE(FileExists(Collections() + "/full.run"));
+        EXPECT_FALSE(FileExists(Collections() + "/full.cdf.lock"));
+        EXPECT_FALSE(FileExists(Collections() + "/full.fmt"));
+        EXPECT_EQ(before, collections());
+        remove((Collections() + "/" + c.fullFile).c_str());
+    }
+
+    // What a disk that filled up midway leaves: the data file cut short.
+    JobRun whole = RunJob({"asndsc", "/h1", "1", "1"}, Input("full"));
+    ASSERT_EQ(0, whole.outcome.exitCode) << whole.outcome.rest;
+    const std::string data = ReadUnixFile(Collections() + "/full.dat");
+    WriteUnixFile(Collections() + "/full.dat", data.substr(0, data.size() / 2));
+    JobRun format = RunJob({"asndfmt", "/h1"}, Input("full", Destination()));
+    EXPECT_TRUE(Failed(format)) << format.outcome.rest;
+    EXPECT_NE(std::string::npos, format.outcome.rest.find("ends before its end record")) << format.outcome.rest;
+    EXPECT_EQ(before, collections());
+    EXPECT_FALSE(FileExists(Collections() + "/full.fmt"));
+}
+
 TEST_F(NodeCollection, StopEndsTheRunningCollection)
 {
     StartThread start;
