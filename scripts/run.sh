@@ -6,9 +6,18 @@
 # The demo lives in $QEL_DEMO (default BUILD/demo) and is kept between runs:
 # the repository file, the console's job ids and the nodes' collections.
 # Arguments are passed to the trace manager (for example /A for the
-# administrator mode).  Without a display the program runs headless and
+# administrator mode), except a first argument --postgres: then the
+# repository and the nodes' formatted data are a PostgreSQL database
+# instead of the SQLite file, as for installations that share a repository
+# (the private server of scripts/pg.sh, started when it does not run; the
+# database and role qel_demo are made on it once).  Without a display the program runs headless and
 # nothing is seen; give DISPLAY (or run under xvfb-run) to see its windows.
 set -euo pipefail
+backend=sqlite
+if [ "${1:-}" = "--postgres" ]; then
+  backend=postgres
+  shift
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$here/deps.sh"
 # The demo's Wine prefix, never the tests' (scripts/env.sh).
@@ -33,15 +42,42 @@ tclsh "$QEL_ROOT/platform/node/tools/make_demo_nodes.tcl" "$demo/nodes" "$bin/ov
 mkdir -p "$bin/asonde80/admin/fdfwork"
 "$WINE64" "$bin/fdfdemo.exe.so" "Z:$bin/asonde80/admin/fdfwork"
 
-# The repository: one SQLite file with the demo user.  The trace manager
-# creates its tables through the repository manager when it first starts.
 # The node alpha's database service ONYX is a traced database of its own
-# (onyx.db): the wizard's limit pages log on to it (user tracer, password
-# tracer_pw) and offer its users and wait events.
-printf '# name  back end  where\ndemo    sqlite    repo.db\nonyx    sqlite    onyx.db\n' > "$QEL_SQL_SERVICES"
-if [ ! -f "$demo/repo.db" ]; then
-  "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/repo.db"
-  printf 'demo\n' | "$WINE64" "$bin/qelsqladmin.exe.so" user "$demo/repo.db" qel_demo
+# (onyx.db, SQLite with either back end): the wizard's limit pages log on
+# to it (user tracer, password tracer_pw) and offer its users and wait events.
+# The repository: one SQLite file with the demo user, or with --postgres
+# the database qel_demo of the PostgreSQL server, owned by the demo user.
+# The trace manager creates its tables through the repository manager when
+# it first starts.
+if [ "$backend" = postgres ]; then
+  pg_started=
+  if ! bash "$here/pg.sh" status; then
+    bash "$here/pg.sh" start
+    pg_started=1
+  fi
+  eval "$(bash "$here/pg.sh" env)"
+  pgsql() {
+    PGPASSWORD=$QEL_PG_PASSWORD psql -X -q -v ON_ERROR_STOP=1 -h "$QEL_PG_HOST" -p "$QEL_PG_PORT" \
+      -U "$QEL_PG_USER" -d "$QEL_PG_DATABASE" -tA "$@"
+  }
+  if [ -z "$(pgsql -c "SELECT 1 FROM pg_roles WHERE rolname = 'qel_demo'")" ]; then
+    pgsql -c "CREATE ROLE qel_demo LOGIN PASSWORD 'demo'"
+  fi
+  if [ -z "$(pgsql -c "SELECT 1 FROM pg_database WHERE datname = 'qel_demo'")" ]; then
+    pgsql -c "CREATE DATABASE qel_demo OWNER qel_demo"
+  fi
+  line="demo    postgres  host=$QEL_PG_HOST port=$QEL_PG_PORT dbname=qel_demo"
+  printf '# name  back end  where\n%s\nonyx    sqlite    onyx.db\n' "$line" > "$QEL_SQL_SERVICES"
+  # The nodes format into the same database.
+  for services in "$demo"/nodes/*/sqlservices; do
+    printf '# the databases this node formats into\n%s\n' "$line" > "$services"
+  done
+else
+  printf '# name  back end  where\ndemo    sqlite    repo.db\nonyx    sqlite    onyx.db\n' > "$QEL_SQL_SERVICES"
+  if [ ! -f "$demo/repo.db" ]; then
+    "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/repo.db"
+    printf 'demo\n' | "$WINE64" "$bin/qelsqladmin.exe.so" user "$demo/repo.db" qel_demo
+  fi
 fi
 if [ ! -f "$demo/onyx.db" ]; then
   "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/onyx.db"
@@ -77,6 +113,9 @@ stop_console() {
   # restarts with the next program, so no stale class registration stays.
   "$WINESERVER" -k >/dev/null 2>&1 || true
   wait "$console_pid" 2>/dev/null || true
+  if [ -n "${pg_started:-}" ]; then
+    bash "$here/pg.sh" stop || true
+  fi
 }
 trap stop_console EXIT
 for _ in $(seq 1 300); do

@@ -3,6 +3,7 @@
 // damaged or foreign documents refused.
 #include "gvrarchivebytes.h"
 #include "gvrdocfixture.h"
+#include "qelfuzz.h"
 
 #include "gvrchobj.h"
 #include "gvrqueryobject.h"
@@ -176,6 +177,65 @@ TEST_F(Layout, DamagedAndForeignDocumentsAreRefused)
     // Trailing bytes are read as nothing and noticed by the caller.
     Build();
     EXPECT_EQ("stopped at " + std::to_string(good.size()), Load(good + std::string("\x01\x00", 2)));
+}
+
+// Both layouts, mutated, through the reader: it reads a document wholly,
+// or stops, or refuses it with an archive exception; whatever it does, the
+// built-in entries stay the first ones of their lists, each user counter
+// counts the entries after them, and a document read wholly stores the
+// same bytes twice.
+TEST_F(Layout, MutatedDocumentsOfBothLayoutsLeaveTheCatalogueWhole)
+{
+    Query calls = UserQuery(70, "Calls", {MakeOp("Calls", 0), MakeOp("Recursive calls", 1)});
+    calls.preQuery = "begin dap_monitor.session; end;";
+    Query commits = UserQuery(71, "Commits", {MakeOp("Commits", 0)});
+    Chart chart;
+    chart.id = 75;
+    chart.title = "Calls chart";
+    chart.queryId = 70;
+    Window window;
+    window.id = 58;
+    window.title = "My window";
+    window.chartIds = {3, 61, 75};
+    std::vector<std::string> corpus = {
+        Archive::Old({calls, commits}, {calls, commits}, {chart}, {window}),
+        Archive::Old({commits}, {}, {}, {}),
+        Archive::New({calls, commits}, {chart}, {window}),
+        Archive::New({commits}, {}, {}),
+    };
+    const std::vector<std::string> tokens = {"GVRSqlQueryObject", "GVROperationObject", "GVRChObj", "GVRWndObj",
+                                             std::string("\xFF\xFF", 2), std::string("\x01\x80", 2),
+                                             std::string("\x00\x80", 2), std::string("\xFF\x7F", 2)};
+    int whole = 0;
+    int checked = qelfuzz::Run(corpus, tokens, qelfuzz::Rounds(3000), [&](const std::string& bytes) {
+        Build();
+        const int queries = doc_->GetQueryCount(), charts = doc_->GetChartCount(), windows = doc_->GetWindowCount();
+        std::vector<const void*> builtIns;
+        for (int i = 0; i < queries; ++i) builtIns.push_back(doc_->GetQueryAt(i));
+        for (int i = 0; i < charts; ++i) builtIns.push_back(doc_->GetChartAt(i));
+        for (int i = 0; i < windows; ++i) builtIns.push_back(doc_->GetWindowAt(i));
+
+        const std::string why = Load(bytes);
+        EXPECT_TRUE(why.empty() || why.rfind("cause ", 0) == 0 || why.rfind("stopped at ", 0) == 0) << why;
+        ASSERT_GE(doc_->GetQueryCount(), queries);
+        ASSERT_GE(doc_->GetChartCount(), charts);
+        ASSERT_GE(doc_->GetWindowCount(), windows);
+        std::vector<const void*> after;
+        for (int i = 0; i < queries; ++i) after.push_back(doc_->GetQueryAt(i));
+        for (int i = 0; i < charts; ++i) after.push_back(doc_->GetChartAt(i));
+        for (int i = 0; i < windows; ++i) after.push_back(doc_->GetWindowAt(i));
+        EXPECT_EQ(builtIns, after) << "the built-in entries moved";
+        EXPECT_EQ(doc_->GetQueryCount() - queries, doc_->m_nUserQueries);
+        EXPECT_EQ(doc_->GetChartCount() - charts, doc_->m_nUserCharts);
+        EXPECT_EQ(doc_->GetWindowCount() - windows, doc_->m_nUserWindows);
+        if (why.empty()) {
+            ++whole;
+            const std::string stored = Store();
+            EXPECT_EQ(stored, Store());
+        }
+    });
+    EXPECT_GT(whole, 2);
+    EXPECT_LT(whole, checked);
 }
 
 }  // namespace

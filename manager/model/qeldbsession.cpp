@@ -9,11 +9,12 @@ namespace {
 
 const int ERROR_TEXT_BYTES = 1000;   // the call interface's rendered text
 const int CODE_NOT_LOGGED_ON = 1012;
+const int CODE_LOST_CONTACT = 3113;   // the server's end of the session is gone
 
 }  // namespace
 
 QELDbSession::QELDbSession()
-    : m_bLoggedOn(false), m_nQueryWork(0), m_nUpdateWork(0), m_ppHolder(nullptr)
+    : m_bLoggedOn(false), m_nQueryWork(0), m_nUpdateWork(0), m_ppHolder(nullptr), m_bLost(false)
 {
     memset(&m_lda, 0, sizeof(m_lda));
     memset(&m_hda, 0, sizeof(m_hda));
@@ -33,8 +34,25 @@ PimoResult QELDbSession::Logon(QELDbSession** ppHolder, const LythString& strCon
     if (adu_logon(&m_lda, &m_hda, strConnect.GetString(), -1, nullptr, -1, 0) != ADU_SUCCESS)
         return FormatError();
     m_bLoggedOn = true;
+    m_bLost = false;
     m_ppHolder = ppHolder;
+    m_strConnect = strConnect;
     return PimoResult::SUCCESS;
+}
+
+void QELDbSession::ReopenIfLost()
+{
+    if (!m_bLost || !m_bLoggedOn || m_nQueryWork != 0 || m_nUpdateWork != 0)
+        return;
+    adu_logoff(&m_lda);   // frees what the call interface kept; the server rolled back
+    m_bLoggedOn = false;
+    memset(&m_lda, 0, sizeof(m_lda));
+    memset(&m_hda, 0, sizeof(m_hda));
+    // A failed logon leaves the session lost: the work's statements then
+    // fail with the server's answer, and the next work tries again.
+    const LythString strConnect(m_strConnect);
+    if (Logon(m_ppHolder, strConnect).Failed())
+        m_bLoggedOn = true;
 }
 
 PimoResult QELDbSession::Logoff()
@@ -61,11 +79,13 @@ PimoResult QELDbSession::Rollback()
 
 void QELDbSession::BeginQueryWork()
 {
+    ReopenIfLost();
     ++m_nQueryWork;
 }
 
 void QELDbSession::BeginUpdateWork()
 {
+    ReopenIfLost();
     ++m_nUpdateWork;
 }
 
@@ -100,6 +120,9 @@ PimoResult QELDbSession::EndIdleWork(bool bCommit)
 
 LythString QELDbSession::ErrorText(int nCode) const
 {
+    // Every failure of the session and its cursors is told through here.
+    if (nCode == CODE_LOST_CONTACT && m_bLoggedOn)
+        m_bLost = true;
     char szText[ERROR_TEXT_BYTES];
     szText[0] = '\0';
     adu_error_text(&m_lda, nCode, szText, sizeof(szText));

@@ -22,7 +22,14 @@
 //   3. m_ppHolder, set by a successful Logon, is the pointer variable that
 //      holds this session; the destructor clears it.
 //
-// States: created --Logon ok--> logged on --Logoff ok--> logged off --delete.
+//   4. m_bLost is set when a call answered that the contact with the server
+//      is lost; the session then logs on again, with the connect text of
+//      its Logon, when the next work begins while no work is open (the
+//      work that met the loss ends first, so it never continues on a new
+//      transaction).
+//
+// States: created --Logon ok--> logged on --Logoff ok--> logged off --delete;
+// logged on --contact lost--> lost --next work, Logon ok--> logged on.
 //
 // Failures are PimoResults of cause 1 whose text is message 1 of "QELW"
 // filled with the call interface's text of the return code.  Only the main
@@ -73,6 +80,8 @@ public:
     LythString ErrorText(int nCode) const;
 
     bool IsLoggedOn() const { return m_bLoggedOn; }
+    // The contact with the server was lost and not yet restored.
+    bool IsLost() const { return m_bLost; }
     int GetQueryWork() const { return m_nQueryWork; }
     int GetUpdateWork() const { return m_nUpdateWork; }
     AduLogonArea* GetLogonArea() { return &m_lda; }
@@ -84,6 +93,11 @@ private:
     int m_nQueryWork;           // open query works (QELDbQuery), starts 0
     int m_nUpdateWork;          // open update works (QELDbUpdate), starts 0
     QELDbSession** m_ppHolder;  // the variable that holds this session, or null
+    LythString m_strConnect;    // the connect text of the last successful Logon
+    mutable bool m_bLost;       // see invariant 4
+
+    // Logs on again after a lost contact (invariant 4).
+    void ReopenIfLost();
 };
 
 #endif

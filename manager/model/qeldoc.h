@@ -72,10 +72,10 @@ public:
     // Discovery: submits the "asndflis" job for one node.
     BOOL SubmitDiscoveryJob(const LythString& strNode, LONG* pJobID);
     // Applies one node's discovery report to the repository.  TRUE when the
-    // whole report was read and applied; FALSE when it stopped on a
-    // repository failure, or some part of it could not be read (that part
-    // is logged and left out, and a home whose section could not be read
-    // to its end keeps its rows).
+    // whole report was read and applied; FALSE when the repository failed
+    // or its session was lost (then nothing of the report is applied), or
+    // some part of it could not be read (that part is logged and left out,
+    // and a home whose section could not be read to its end keeps its rows).
     BOOL ProcessDiscoveryOutput(LythString strOutput, const LythString& strNode);
 
     // Dispatch methods 1 to 3.
@@ -125,6 +125,9 @@ protected:
     // The removal of an installation home that the report no longer lists
     // products for; a home that collections use is kept.
     static BOOL RemoveEmptyHome(const LythString& strNode, const LythString& strHome);
+    // ProcessDiscoveryOutput's reading inside its update: 1 read wholly,
+    // 0 some part could not be read, -1 the repository failed.
+    int ApplyDiscoveryReport(LythString& strOutput, const LythString& strNode);
 
     DECLARE_MESSAGE_MAP()
     DECLARE_DISPATCH_MAP()

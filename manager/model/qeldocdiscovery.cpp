@@ -33,6 +33,9 @@
 
 #include "qelapp.h"
 #include "qelcollection.h"
+#include "qeldb.h"
+#include "qeldbsession.h"
+#include "qeldbstatement.h"
 #include "qelfdf.h"
 #include "qelinstallation.h"
 #include "qelnode.h"
@@ -80,6 +83,13 @@ int TokenLength(const LythString& strText)
     while (psz[n] != '\0' && !IsWhite(psz[n]))
         ++n;
     return n;
+}
+
+// The repository session was lost: every further statement of the report
+// would fail and tell the user again, so the reading stops.
+bool ContactLost()
+{
+    return QELDb::GetSession() != nullptr && QELDb::GetSession()->IsLost();
 }
 
 void SetMalformed(bool* pbMalformed)
@@ -212,7 +222,7 @@ int QELDoc::ParseServices(LythString& strText, const LythString& strNode, const 
                           bool* pbMalformed)
 {
     int nCount = 0;
-    for (;;) {
+    while (!ContactLost()) {
         SkipWhiteSpace(strText);
         if (!MatchKeyword(strText, KEY_SERVICE))
             break;
@@ -248,7 +258,7 @@ int QELDoc::ParseFdfRecords(LythString& strText, const LythString& strNode, cons
                             bool* pbMalformed)
 {
     int nCount = 0;
-    while (IsNextToken(strText, KEY_FILE)) {
+    while (!ContactLost() && IsNextToken(strText, KEY_FILE)) {
         MatchKeyword(strText, KEY_FILE);
         SkipWhiteSpace(strText);
         LythString strFile, strProduct, strVersion, strNumber, strVendor, strEventSet, strDescription;
@@ -333,10 +343,30 @@ BOOL QELDoc::RemoveEmptyHome(const LythString& strNode, const LythString& strHom
 
 BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strNode)
 {
+    // One update for the whole report: when the repository fails or its
+    // session is lost midway, none of the report is applied, and the next
+    // discovery starts from the rows as they were.
+    QELRepositoryUpdate update;
+    const int nRead = ApplyDiscoveryReport(strOutput, strNode);
+    if (nRead < 0 || ContactLost()) {
+        update.Rollback();
+        return FALSE;
+    }
+    PimoResult result = update.Commit();
+    if (result.Failed()) {
+        QELLogFailure("The discovery report could not be stored.\n%s\n", result);
+        update.Rollback();
+        return FALSE;
+    }
+    return nRead > 0 ? TRUE : FALSE;
+}
+
+int QELDoc::ApplyDiscoveryReport(LythString& strOutput, const LythString& strNode)
+{
     int nFacilities = 0;
     bool bComplete = true;
     LythString strHome;
-    while (ParseHome(strOutput, strHome)) {
+    while (!ContactLost() && ParseHome(strOutput, strHome)) {
         LogValues("Ardune Home: %s\n", strHome.GetString());
         if (strHome.GetLength() > MAX_HOME_LENGTH) {
             LogValues("Ardune home '%.64s...' of node '%s' skipped: its path of %d characters is longer than %d.\n",
@@ -350,10 +380,12 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
         PimoResult result = homes.AddDiscoveredEnvironment(strNode, strHome);
         if (result.Failed()) {
             QELLogFailure("Error During Environment Discovery.\n%s\n", result);
-            return FALSE;
+            return -1;
         }
         bool bMalformed = false;
         int nServices = ParseServices(strOutput, strNode, strHome, &bMalformed);
+        if (ContactLost())
+            return -1;
         LogValues("This ardune home has %d services.\n\n", nServices);
 
         LythString strVersion;
@@ -365,10 +397,12 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
         int nRecords = bMalformed ? 0 : ParseFdfRecords(strOutput, strNode, strHome, &bMalformed);
         nFacilities += nRecords;
         LogValues("This ardune home has %d facilities.\n\n", nRecords);
+        if (ContactLost())
+            return -1;
         result = QELNode::SetActive(strNode, 1);
         if (result.Failed()) {
             QELLogFailure("QELNode::SetActive Failed.\n%s\n", result);
-            return FALSE;
+            return -1;
         }
         // The section ends at the next home or at the end of the report.
         SkipWhiteSpace(strOutput);
@@ -383,7 +417,7 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
             LogValues("No products discovered for Ardune home '%s' on node '%s'\n", strHome.GetString(),
                       strNode.GetString());
             if (!RemoveEmptyHome(strNode, strHome))
-                return FALSE;
+                return -1;
         }
         strHome.Empty();
     }
@@ -399,7 +433,7 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
     PimoResult result = QELNode::GetStatus(strNode, nStatus);
     if (result.Failed()) {
         QELLogFailure("QELNode::GetStatus Failed.\n%s\n", result);
-        return FALSE;
+        return -1;
     }
     if (nFacilities > 0) {
         nStatus = (nStatus | QELNODE_DISCOVERED | QELNODE_PRODUCTS_FOUND) &
@@ -407,16 +441,16 @@ BOOL QELDoc::ProcessDiscoveryOutput(LythString strOutput, const LythString& strN
         result = QELNode::SetStatus(strNode, nStatus);
         if (result.Failed()) {
             QELLogFailure("QELNode::SetStatus() Failed.\n%s\n", result);
-            return FALSE;
+            return -1;
         }
     } else {
         result = QELNode::SetStatus(strNode, nStatus | QELNODE_NO_PRODUCTS);
         if (result.Failed()) {
             QELLogFailure("QELNode::SetStatus Failed.\n%s\n", result);
-            return FALSE;
+            return -1;
         }
     }
-    return bComplete ? TRUE : FALSE;
+    return bComplete ? 1 : 0;
 }
 
 BOOL QELDoc::SubmitDiscoveryJob(const LythString& strNode, LONG* pJobID)

@@ -2,6 +2,7 @@
 // repository state (malformed reports included), the discovery job, and the
 // console node synchronisation.
 #include "qeldocfixture.h"
+#include "qelfuzz.h"
 
 #include "qelcollection.h"
 #include "qeldb.h"
@@ -465,6 +466,104 @@ TEST_P(Discovery, TwoProcessesDiscoverTheSameNodesAtOnce)
     const std::string last = "race" + std::to_string(kRaceNodes - 1);
     EXPECT_EQ((std::vector<std::string>{"/opt/race/a", "/opt/race/b"}), Homes(last));
     EXPECT_EQ((std::vector<std::string>{"onyx=ONYX", "test=TST"}), Services(last, "/opt/race/b"));
+}
+
+TEST_P(Discovery, ALostSessionAppliesNothingOfTheReportAndTheNextDiscoveryWorks)
+{
+    if (GetParam() != qelsql::Backend::Postgres)
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    const std::string report = "Ardune home: /opt/lost\r\nService = onyx SID = ONYX\r\nTrace CLI version = 9.1\r\n" +
+                               Record("a.fdf", "prod", "base") + Record("b.fdf", "prod", "io");
+    const std::vector<std::string> homes = Homes("alpha");
+    const Rows node = NodeRow("alpha");
+    LoseContactOnInsert(*db_, "qel_cli_fdf_file");   // after the home, its version and service
+    QELSeam::Reset();
+    EXPECT_FALSE(doc_->ProcessDiscoveryOutput(report.c_str(), "Alpha"));
+    EXPECT_EQ(1, LostContactMessages()) << ShownMessages();
+    KeepContact(*db_, "qel_cli_fdf_file");
+    EXPECT_EQ(homes, Homes("alpha"));
+    EXPECT_EQ(node, NodeRow("alpha"));
+    EXPECT_EQ(0, Orphans());
+
+    QELSeam::Reset();
+    EXPECT_TRUE(doc_->ProcessDiscoveryOutput(report.c_str(), "Alpha"));
+    EXPECT_TRUE(QELSeam::Messages().empty()) << ShownMessages();
+    EXPECT_EQ((std::vector<std::string>{"onyx=ONYX"}), Services("alpha", "/opt/lost"));
+    EXPECT_EQ((std::vector<std::string>{"a.fdf:prod/base:Some events", "b.fdf:prod/io:Some events"}),
+              Files("alpha", "/opt/lost"));
+    EXPECT_EQ("9.1", Version("alpha", "/opt/lost"));
+}
+
+// Mutated reports of the node's own form.  Whatever a report holds, the
+// rows of other nodes stay as they were, no row is left without its home,
+// a report that names no home changes none of the node's rows, and every
+// home, service and file row of the node is one it had or one whose names
+// the report holds.
+TEST_P(Discovery, MutatedReportsChangeOnlyWhatTheyName)
+{
+    const std::string home1 = "Ardune home: /opt/ardune\r\nService = onyx SID = ONYX\r\nService = test SID = TST\r\n"
+                              "Trace CLI version = 8.0.4\r\n" +
+                              Record("kernel.fdf", "kernel", "base", "Kernel base events\r\n") +
+                              Record("rdbms.fdf", "rdbms", "sql", "SQL events\r\n", "5") + "\r\n";
+    const std::string home2 = "Ardune home: /opt/fuzz/b\r\nService = NO_SERVICE SID = NO_SID\r\n\r\n";
+    const std::vector<std::string> corpus = {home1 + home2, home1, RaceReport(),
+                                             "Ardune home: /opt/fuzz/c\r\n" + Record("c.fdf", "prod", "io") + "\r\n"};
+    const std::vector<std::string> tokens = {"Ardune home: ", "Service = ", " SID = ", "Trace CLI version = ",
+                                             "fdf_file: ", "fac_name: ", "fac_ver: ", "fac_num: ", "vendor: ",
+                                             "class: ", "comment: ", "\r\n", "NO_SERVICE", "NO_SID"};
+    const char* others =
+        "SELECT n.node_name, n.node_status, n.node_active, e.ardune_home, s.service_name, s.service_sid, "
+        "f.fdf_file_filename, f.fdf_file_desc FROM qel_cli_node n LEFT JOIN qel_cli_environment e ON e.node_id = "
+        "n.node_id LEFT JOIN qel_cli_service s ON s.environment_id = e.environment_id LEFT JOIN qel_cli_fdf_file f "
+        "ON f.environment_id = e.environment_id WHERE n.node_name <> 'alpha' "
+        "ORDER BY 1, 4, 5, 7";
+    auto mine = [&]() {
+        std::vector<std::string> rows;
+        for (const std::string& home : Homes("alpha")) {
+            rows.push_back("home " + home);
+            for (const std::string& service : Services("alpha", home))
+                rows.push_back("service " + home + " " + service);
+            for (const std::string& file : Files("alpha", home))
+                rows.push_back("file " + home + " " + file);
+        }
+        return rows;
+    };
+    // The PostgreSQL run is the same reader over a slower session.
+    const int rounds = qelfuzz::Rounds(GetParam() == qelsql::Backend::Sqlite ? 3000 : 1000);
+    qelfuzz::Run(corpus, tokens, rounds, [&](const std::string& input) {
+        QELSeam::Reset();
+        const std::string report = input.c_str();   // the notification's text ends at a NUL
+        const Rows otherRows = Query(others, {}, "TIITTTTT");
+        const std::vector<std::string> before = mine();
+        doc_->ProcessDiscoveryOutput(report.c_str(), "Alpha");
+        EXPECT_EQ(otherRows, Query(others, {}, "TIITTTTT")) << "another node's rows changed";
+        EXPECT_EQ(0, Orphans());
+        const std::vector<std::string> after = mine();
+        if (report.find("Ardune home:") == std::string::npos) {
+            EXPECT_EQ(before, after);
+            return;
+        }
+        for (const std::string& row : after) {
+            if (std::find(before.begin(), before.end(), row) != before.end())
+                continue;
+            // home, service (name=SID) or file (name:product/set:description)
+            std::string rest = row.substr(row.find(' ') + 1);
+            std::string home = rest.substr(0, rest.find(' '));
+            EXPECT_NE(std::string::npos, report.find(home)) << row;
+            if (row.compare(0, 8, "service ") == 0) {
+                // Name and SID may hold '=' themselves.
+                std::string pair = rest.substr(home.size() + 1);
+                bool named = false;
+                for (size_t at = pair.find('='); at != std::string::npos && !named; at = pair.find('=', at + 1))
+                    named = report.find(pair.substr(0, at)) != std::string::npos &&
+                            report.find(pair.substr(at + 1)) != std::string::npos;
+                EXPECT_TRUE(named) << row;
+            } else if (row.compare(0, 5, "file ") == 0) {
+                std::string file = rest.substr(home.size() + 1);
+                EXPECT_NE(std::string::npos, report.find(file.substr(0, file.find(':')))) << row;
+            }
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Discovery, AllBackends(), BackendName);

@@ -198,6 +198,12 @@ std::vector<Case> NotificationCases()
             .Views({{2, "QELFormat"}, {2, "QELCollection"}, {1, "QELProgress"}}).ItemDone(),
         Case("start-failed").Job(START).Input(OwnInput).Notice(WELK_STATUS_FAILED, "QEL-00301: no such home\r\n")
             .After(11).Progress("Failed: no such home", 1, 5).Messages({18}).ItemDone(),
+        // The node's own text when the collections' disk is full; a text
+        // without a message number loses its first word as the code.
+        Case("start-failed-on-a-full-disk").Job(START).Input(OwnInput)
+            .Notice(WELK_STATUS_FAILED, "The collection col_a could not write its data file: no space left on device.\r\n")
+            .After(11).Progress("Failed: collection col_a could not write its data file: no space left on device.", 1, 5)
+            .Messages({18}).ItemDone(),
         Case("start-failed-after-it-completed").Job(START).Before(2).Notice(WELK_STATUS_FAILED, "QEL-00301: late\r\n")
             .After(2).Progress("Failed: late", 1, 5).Messages({18}).ItemDone(),
         Case("automatic-format-of-a-start-job-failed").Job(START).Before(12).AutoFormat(2)

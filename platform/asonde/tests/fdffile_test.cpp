@@ -5,6 +5,7 @@
 
 #include "asonde.h"
 #include "fdfsample.h"
+#include "qelfuzz.h"
 
 #include <windows.h>
 
@@ -223,6 +224,85 @@ TEST_F(FdfFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     sample.request.pszPath = nullptr;
     EXPECT_EQ(std::vector<int32_t>{202}, Failures(WriteFdfFile(&sample.request)));
     EXPECT_EQ(std::vector<int32_t>{201}, Failures(WriteFdfFile(nullptr)));
+}
+
+}  // namespace
+
+namespace {
+
+// The reader under mutated files: it answers 0, 2 or 3; a refused file
+// leaves all five words null and the others as they were; a file it reads
+// writes back (the writer checks by the reader's rules) and the written
+// file reads and writes again to the same bytes; nothing in the folder
+// but the files the round writes changes.
+TEST_F(FdfFile, MutatedFilesAreReadWhollyOrRefusedWithoutTrace)
+{
+    std::vector<std::string> corpus;
+    for (int variant = 0; variant < 3; ++variant) {
+        FdfSample sample;
+        sample.path = m_dir + "\\corpus.fdf";
+        if (variant == 1)
+            sample.events.pop_back();
+        if (variant == 2) {
+            sample.events.clear();
+            sample.items.resize(1);
+        }
+        sample.Build();
+        if (variant == 2)
+            sample.request.pHeader = nullptr, sample.request.pBody = nullptr;
+        ASSERT_EQ(nullptr, WriteFdfFile(&sample.request)) << "variant " << variant;
+        corpus.push_back(ReadBytes(sample.path));
+        DeleteFileA(sample.path.c_str());
+    }
+
+    const std::string input = m_dir + "\\input.fdf", first = m_dir + "\\first.fdf", second = m_dir + "\\second.fdf";
+    int read = 0;
+    int checked = qelfuzz::Run(corpus, {}, qelfuzz::Rounds(3000), [&](const std::string& bytes) {
+        ASSERT_TRUE(WriteBytes(input, bytes));
+        FdfFileRequest r{};
+        r.pszPath = input.c_str();
+        r.nFlags = 0x5A5A;
+        r.nItemCount = -7;
+        r.nEventCount = -9;
+        int32_t result = ReadFdfFile(&r);
+        EXPECT_TRUE(result == FDF_READ_OK || result == FDF_READ_NOT_OPENED || result == FDF_READ_MALFORMED)
+            << result;
+        EXPECT_EQ(input.c_str(), r.pszPath);
+        EXPECT_EQ(0x5A5A, r.nFlags);
+        if (result != FDF_READ_OK) {
+            EXPECT_TRUE(r.pFacility == nullptr && r.pHeader == nullptr && r.pBody == nullptr &&
+                        r.ppItems == nullptr && r.ppEvents == nullptr);
+            EXPECT_EQ(-7, r.nItemCount);
+            EXPECT_EQ(-9, r.nEventCount);
+        } else {
+            ++read;
+            ASSERT_NE(nullptr, r.pFacility);
+            ASSERT_TRUE(r.ppItems != nullptr && r.ppEvents != nullptr);
+            for (FdfEventEntry** e = r.ppEvents; *e; ++e)
+                ASSERT_TRUE((*e)->pEvent && (*e)->ppStartRefs && (*e)->ppEndRefs);
+            r.pszPath = first.c_str();
+            const int32_t* failures = WriteFdfFile(&r);
+            EXPECT_EQ(std::vector<int32_t>(), Failures(failures)) << "a file that reads does not write back";
+            FreeFdfRecord(&r);
+            if (failures == nullptr) {
+                FdfFileRequest again{};
+                again.pszPath = first.c_str();
+                ASSERT_EQ(FDF_READ_OK, ReadFdfFile(&again));
+                again.pszPath = second.c_str();
+                EXPECT_EQ(nullptr, WriteFdfFile(&again));
+                FreeFdfRecord(&again);
+                EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+            }
+        }
+        EXPECT_EQ(bytes, ReadBytes(input)) << "the reader changed its file";
+        std::vector<std::string> names = Names(m_dir);
+        for (const std::string& name : names)
+            EXPECT_TRUE(name == "input.fdf" || name == "first.fdf" || name == "second.fdf") << name;
+        DeleteFileA(first.c_str());
+        DeleteFileA(second.c_str());
+    });
+    EXPECT_GT(read, int(corpus.size()));
+    EXPECT_LT(read, checked);
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ proc IsNumber {text} {
     return [regexp {^[0-9]{1,9}$} $text]
 }
 
+# The value of a checked run of digits, read as decimal: Tcl's expressions
+# would read a leading zero as octal ("010" as 8) or fail on "09".
+proc Decimal {text} {
+    scan $text %d value
+    return $value
+}
+
 proc Now {} {
     return [clock format [clock seconds] -format "%Y-%m-%d %H:%M:%S"]
 }
@@ -210,6 +217,18 @@ proc CollectionsDir {homeDir} {
     set dir "$homeDir/ovlo/collections"
     file mkdir $dir
     return $dir
+}
+
+# Runs `script` in the caller's frame; a failure (a full disk, an I/O
+# error) fails the job naming the collection's file and the system's
+# reason, never the channel's name.
+proc Writing {what name script} {
+    if {[catch {uplevel 1 $script} problem]} {
+        if {[lindex $::errorCode 0] eq "POSIX"} {
+            set problem [lindex $::errorCode 2]
+        }
+        Fail "The collection $name could not write its $what: $problem."
+    }
 }
 
 proc WriteFile {path text {mode w}} {
@@ -357,8 +376,8 @@ proc Limits {regids} {
         if {[llength $fields] < 5 || ![IsNumber [lindex $fields 2]] || ![IsNumber [lindex $fields 3]]} {
             Fail "A registration line of the job's input is not valid."
         }
-        set code [lindex $fields 2]
-        set id [expr {[lindex $fields 3] + 0}]
+        set code [Decimal [lindex $fields 2]]
+        set id [Decimal [lindex $fields 3]]
         if {$code == 6 && [lsearch -exact $users $id] < 0} {
             lappend users $id
         } elseif {$code == 7 && [lsearch -exact $waits $id] < 0} {
@@ -576,6 +595,8 @@ proc Start {params} {
     if {[llength $params] == 4 && $formatFlag ne "1"} {
         Fail "The collection's format flag is not valid."
     }
+    set duration [Decimal $duration]
+    set interval [Decimal $interval]
     if {$interval < 1} {
         set interval 1
     }
@@ -595,6 +616,9 @@ proc Start {params} {
     set maxBytes [InputValue $input max_cdf]
     if {$maxBytes ne "" && ![regexp {^[0-9]{1,10}$} $maxBytes]} {
         Fail "The results file maximum of the job's input is not a number."
+    }
+    if {$maxBytes ne ""} {
+        set maxBytes [Decimal $maxBytes]
     }
     set sets [ServerEventSets $homeDir $fdfFiles]
     lassign [Limits [dict get $input regid]] users waits
@@ -621,9 +645,13 @@ proc Start {params} {
     foreach file $fdfFiles {
         append header "fdf_file= $file\n"
     }
-    WriteFile "$dir/$cdf" "${header}state= running\n"
+    Writing "results file" $name {
+        WriteFile "$dir/$cdf" "${header}state= running\n"
+    }
     set begin [clock milliseconds]
-    set data [StartDataFile "$dir/$dat" $name [clock seconds] $sets]
+    Writing "data file" $name {
+        set data [StartDataFile "$dir/$dat" $name [clock seconds] $sets]
+    }
     set sessions [Limited $::TracedSessions 1 $users]
     set waitEvents [Limited $::TracedWaits 0 $waits]
 
@@ -631,32 +659,36 @@ proc Start {params} {
     set beat [expr {$begin + $interval * 1000}]
     set how completed
     set second 0
-    while 1 {
-        if {[file exists $stop]} {
-            set how stopped
-            break
+    Writing "data file" $name {
+        while 1 {
+            if {[file exists $stop]} {
+                set how stopped
+                break
+            }
+            set now [clock milliseconds]
+            # Every second of the collection that has passed is traced; when
+            # the duration is over, all of them, so a run of a given length
+            # always holds the same events.
+            set upTo [expr {$now >= $end ? $duration : min($duration, ($now - $begin) / 1000)}]
+            while {$second < $upTo && ($maxBytes eq "" || [tell $data] < $maxBytes)} {
+                TraceSecond $data $second $sessions $waitEvents
+                incr second
+            }
+            if {$now >= $end || ($maxBytes ne "" && [tell $data] >= $maxBytes)} {
+                break
+            }
+            if {$now >= $beat} {
+                Message 148
+                Report
+                set beat [expr {$beat + $interval * 1000}]
+            }
+            after 100
         }
-        set now [clock milliseconds]
-        # Every second of the collection that has passed is traced; when
-        # the duration is over, all of them, so a run of a given length
-        # always holds the same events.
-        set upTo [expr {$now >= $end ? $duration : min($duration, ($now - $begin) / 1000)}]
-        while {$second < $upTo && ($maxBytes eq "" || [tell $data] < $maxBytes)} {
-            TraceSecond $data $second $sessions $waitEvents
-            incr second
-        }
-        if {$now >= $end || ($maxBytes ne "" && [tell $data] >= $maxBytes)} {
-            break
-        }
-        if {$now >= $beat} {
-            Message 148
-            Report
-            set beat [expr {$beat + $interval * 1000}]
-        }
-        after 100
+        EndDataFile $data
     }
-    EndDataFile $data
-    WriteFile "$dir/$cdf" "ended= [Now]\nstate= $how\n" a
+    Writing "results file" $name {
+        WriteFile "$dir/$cdf" "ended= [Now]\nstate= $how\n" a
+    }
     file delete $::ResultsLock
     set ::ResultsLock ""
     Message 158

@@ -4,6 +4,9 @@
 // node tree or be evaluated.
 #include "nodetree.h"
 #include "msgfile.h"
+#include "qelfuzz.h"
+
+#include <map>
 
 #include <stdio.h>
 #include <unistd.h>
@@ -153,6 +156,44 @@ TEST_F(NodeCollection, StartRunsTheCollectionAndReportsItsMarkers)
     EXPECT_EQ(std::string::npos, cdf.find(Dest().Password()));
 }
 
+// The data file with its times masked (they are the only values that
+// differ between two runs of one collection name and length).
+std::string WithoutTimes(std::string data)
+{
+    for (size_t at = 0; (at = data.find("20", at)) != std::string::npos;) {
+        bool time = at + 19 <= data.size() && data[at + 4] == '-' && data[at + 7] == '-' && data[at + 10] == ' ' &&
+                    data[at + 13] == ':' && data[at + 16] == ':';
+        if (time)
+            data.replace(at, 19, "T");
+        ++at;
+    }
+    return data;
+}
+
+TEST_F(NodeCollection, NumbersOfTheInputFileReadAsDecimalWithLeadingZeros)
+{
+    struct Case {
+        const char* id;
+        std::string plain, padded;
+    };
+    const Case cases[] = {
+        {"user-limit", "regid= 1 1 6 11 5 onyx\r\n", "regid= 1 1 6 0011 5 onyx\r\n"},
+        {"wait-limit-not-octal", "regid= 1 1 7 9 5 onyx\r\n", "regid= 1 1 7 0009 5 onyx\r\n"},
+        {"results-maximum", "max_cdf= 300\r\n", "max_cdf= 0300\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::string data[2];
+        for (int i = 0; i < 2; ++i) {
+            JobRun run = RunJob({"asndsc", "/h1", "1", "1"}, Input("z1", i ? c.padded : c.plain), 3);
+            EXPECT_EQ("", Completed(run));
+            data[i] = WithoutTimes(ReadUnixFile(Collections() + "/z1.dat"));
+            remove((Collections() + "/z1.dat").c_str());
+        }
+        EXPECT_EQ(data[0], data[1]);
+    }
+}
+
 TEST_F(NodeCollection, StartIsRefusedWhenItCannotRun)
 {
     WriteUnixFile(Collections() + "/busy.run", "5");
@@ -198,6 +239,62 @@ struct StartThread {
         return 0;
     }
 };
+
+// The collections' disk is full: the collection's data or results file is
+// the system's always-full device, so every write to it fails as on a full
+// disk.  The start job fails naming the file and the system's reason,
+// leaves no running marker or lock, does not record the collection as
+// completed, and formats nothing; a format of what a full disk left (a
+// data file cut short) fails and writes no collection into the destination.
+TEST_F(NodeCollection, AFullDiskFailsTheCollectionAndNothingIsFormatted)
+{
+    auto collections = [&]() {
+        auto session = Dest().Logon();
+        std::vector<std::string> rows = qeltest::RunSql(*session, "SELECT COUNT(*) FROM QEL_COLLECTION", {});
+        return rows.empty() ? std::string("no table") : rows[0];
+    };
+    // One collection formatted first: the destination's tables and the
+    // collections' folder exist.
+    JobRun good = RunJob({"asndsc", "/h1", "1", "1", "1"}, Input("good", Destination()));
+    ASSERT_EQ(0, good.outcome.exitCode) << good.outcome.rest;
+    const std::string before = collections();
+    ASSERT_EQ("1", before);
+    struct Case {
+        const char* id;
+        const char* fullFile;
+        const char* reason;
+    } cases[] = {
+        {"data-file", "full.dat", "The collection full could not write its data file: no space left on device.\r\n"},
+        {"results-file", "full.cdf",
+         "The collection full could not write its results file: no space left on device.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const char* file : {"full.dat", "full.cdf"})
+            remove((Collections() + "/" + file).c_str());
+        ASSERT_EQ(0, symlink("/dev/full", (Collections() + "/" + c.fullFile).c_str()));
+        JobRun run = RunJob({"asndsc", "/h1", "1", "1", "1"}, Input("full", Destination()));
+        EXPECT_TRUE(Failed(run)) << run.outcome.rest;
+        EXPECT_EQ(c.reason, run.outcome.rest);
+        EXPECT_EQ(std::vector<std::string>{}, run.reports);
+        EXPECT_FALSE(FileExists(Collections() + "/full.run"));
+        EXPECT_FALSE(FileExists(Collections() + "/full.cdf.lock"));
+        EXPECT_FALSE(FileExists(Collections() + "/full.fmt"));
+        EXPECT_EQ(before, collections());
+        remove((Collections() + "/" + c.fullFile).c_str());
+    }
+
+    // What a disk that filled up midway leaves: the data file cut short.
+    JobRun whole = RunJob({"asndsc", "/h1", "1", "1"}, Input("full"));
+    ASSERT_EQ(0, whole.outcome.exitCode) << whole.outcome.rest;
+    const std::string data = ReadUnixFile(Collections() + "/full.dat");
+    WriteUnixFile(Collections() + "/full.dat", data.substr(0, data.size() / 2));
+    JobRun format = RunJob({"asndfmt", "/h1"}, Input("full", Destination()));
+    EXPECT_TRUE(Failed(format)) << format.outcome.rest;
+    EXPECT_NE(std::string::npos, format.outcome.rest.find("ends before its end record")) << format.outcome.rest;
+    EXPECT_EQ(before, collections());
+    EXPECT_FALSE(FileExists(Collections() + "/full.fmt"));
+}
 
 TEST_F(NodeCollection, StopEndsTheRunningCollection)
 {
@@ -415,6 +512,76 @@ TEST_F(NodeRefusal, ValuesThatAreNoNamesStayPlainText)
         for (const std::string& canary : m_canaries)
             EXPECT_FALSE(FileExists(canary)) << canary;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using StartInputFuzz = NodeTreeTest;
+
+// Every file of the tree with its bytes, the jobs' own folder left out.
+std::map<std::string, std::string> TreeState(const std::string& root)
+{
+    std::map<std::string, std::string> state;
+    for (const std::string& file : ListFiles(root))
+        if (file.compare(0, 9, "var/jobs/") != 0)
+            state[file] = ReadUnixFile(root + "/" + file);
+    return state;
+}
+
+// Mutated start input files of collections that trace no time: a file the
+// script refuses fails with one of its own reasons (never an error of the
+// script itself) and leaves the node tree as it was; a file it takes
+// completes and changes only collection files that the input names; no
+// running marker or results lock stays behind either way.
+TEST_F(StartInputFuzz, MutatedInputFilesAreTakenOrRefusedWithoutTrace)
+{
+    const std::vector<std::string> corpus = {
+        Input("c1"),
+        Input("c2", "fdf_file= ony_all.fdf\r\nfdf_file= ony_io.fdf\r\nregid= 1 1 6 11 5 onyx\r\n"
+                    "regid= 1 1 7 2 5 onyx\r\nmax_cdf= 100000\r\n"),
+        Input("c3", "fdf_file= ony_io.fdf\r\nregid= 1 1 0 0 5 onyx\r\nmax_cdf= 300\r\n" + Destination("0")),
+        "col_name= c4\ncdf_file= results.cdf\nfdf_file= ony_all.fdf\n",
+        // Found by this driver: a limit's number with leading zeros stopped the script.
+        Input("c5", "regid= 1 1 0 00009 5 onyx\r\n"),
+    };
+    const std::vector<std::string> tokens = {"col_name= ", "cdf_file= ", "dat_file= ", "fdf_file= ", "regid= ",
+                                             "max_cdf= ", "service= ", "username= ", "password= ", "\r\n", "\n",
+                                             "ony_all.fdf", "../", ".cdf", " 6 ", " 7 ", "0009", "010"};
+    int completed = 0;
+    int checked = qelfuzz::Run(corpus, tokens, qelfuzz::Rounds(1500), [&](const std::string& input) {
+        const std::map<std::string, std::string> before = TreeState(Root());
+        JobRun run = RunJob({"asndsc", "/h1", "0", "1"}, input, 7);
+        ASSERT_TRUE(run.outcome.exited) << run.outcome.rest;
+        const std::map<std::string, std::string> after = TreeState(Root());
+        for (const auto& file : after) {
+            EXPECT_EQ(std::string::npos, file.first.find(".run")) << file.first;
+            EXPECT_EQ(std::string::npos, file.first.find(".lock")) << file.first;
+        }
+        if (run.outcome.exitCode != 0) {
+            EXPECT_TRUE(Failed(run)) << run.outcome.rest;
+            EXPECT_EQ(std::string::npos, run.outcome.rest.find("The job script failed")) << run.outcome.rest;
+            EXPECT_TRUE(before == after) << "a refused input changed the node tree";
+            return;
+        }
+        ++completed;
+        EXPECT_TRUE(!run.reports.empty() && run.reports.back() == NodeMessage(158)) << run.outcome.rest;
+        for (const auto& file : after) {
+            auto old = before.find(file.first);
+            if (old != before.end() && old->second == file.second)
+                continue;
+            const std::string dir = "h1/ovlo/collections/";
+            EXPECT_EQ(0u, file.first.rfind(dir, 0)) << file.first;
+            EXPECT_NE(std::string::npos, input.find(file.first.substr(dir.size(), file.first.rfind('.') -
+                                                                                      dir.size())))
+                << file.first << " is not named by the input";
+        }
+        for (const auto& file : before)
+            EXPECT_TRUE(after.count(file.first)) << file.first << " was removed";
+    });
+    EXPECT_GT(completed, int(corpus.size()));
+    EXPECT_LT(completed, checked);
 }
 
 }  // namespace
