@@ -95,10 +95,8 @@ void QELWizardSummary::AppendRun(const LythString& strText, BOOL bBold)
     LythString strFace = LoadText(IDS_QEL_SUMMARY_FACE);
     strncpy(cf.szFaceName, strFace.GetString(), sizeof cf.szFaceName - 1);
     cf.szFaceName[sizeof cf.szFaceName - 1] = '\0';
-    // The caret first: an empty selection takes the format of the text
-    // before it, so the run's format is set once it is in place.
-    m_text.SetSel(m_nTextLength, m_nTextLength);
     m_text.SetSelectionCharFormat(cf);
+    m_text.SetSel(m_nTextLength, m_nTextLength);
     m_text.ReplaceSel(strText.GetString());
     m_nTextLength += (long)strText.GetLength();
 }

@@ -24,8 +24,11 @@
 #include "qelwizardhost.h"
 #include "qeleventsetlistctrl.h"
 #include "qelr_res.h"
+#include "qelsqladmin.h"
 #include "qelstatements.h"
+#include "qelwizardlimitpage.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,10 +263,26 @@ TEST_P(CollectionJobsOnConsole, StartStopAndDeleteReachTheNodeAsSentAndAreRecord
         EXPECT_EQ(std::string::npos, line.find("tapir")) << "the log masks the password: " << line;
 }
 
-// A wizard driven page by page as the user would, then Submit: the
-// collection, its usage and its start job as the node received them.
+// A wizard driven page by page as the user would, both limit pages over a
+// traced database (the dictionary stand-ins of the test database, behind a
+// database service of alpha), then Submit: the collection, its usage and
+// limits, and its start job as the node received them.
 TEST_P(CollectionJobsOnConsole, WizardRunFromNodeToSubmitStartsTheCollection)
 {
+    {
+        auto session = db_->Logon();
+        qelsql::Error err;
+        ASSERT_TRUE(qelsql::admin::InstallDictionary(*session, &err));
+    }
+    db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('SCOWL', 42)");
+    db_->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('MERIN', 44)");
+    db_->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('latch free', 7)");
+    db_->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('row lock wait', 9)");
+    const std::string traced = db_->Service();
+    ASSERT_TRUE(Change(QELSql::ServiceRepositoryInsert, {I(1), T(traced.c_str()), T("TRC"), I(0)}).Succeeded());
+    ASSERT_TRUE(Change(QELSql::FdfFileRepositoryInsert, {T("rdbms"), T("ALL"), I(1), T("All events"),
+                                                         T("rdbmsall.fdf"), I(1), I(1), T("2.1"), T("5"),
+                                                         T("Ardune")}).Succeeded());
     QELRegistrySettings settings;
     settings.SaveFormatDefaults("tapir_db", "fmtuser", "fmtpw", "500", 1);
     CWnd parent;
@@ -291,11 +310,38 @@ TEST_P(CollectionJobsOnConsole, WizardRunFromNodeToSubmitStartsTheCollection)
     press(PSBTN_NEXT);
     ASSERT_EQ(3, pWizard->GetActiveIndex());
     QELEventSetListCtrl& chooser = pWizard->m_pFac->GetChooser();
-    for (int i = 0; i < chooser.GetItemCount(); ++i)
+    for (int i = 0; i < chooser.GetItemCount(); ++i) {
         if (chooser.GetItemText(i, 0) == "kernel")
             chooser.SetItemText(i, 1, "base");
+        if (chooser.GetItemText(i, 0) == traced.c_str())
+            chooser.SetItemText(i, 1, "ALL");
+    }
     press(PSBTN_NEXT);
-    ASSERT_EQ(6, pWizard->GetActiveIndex()) << "no database product: no limit pages";
+    ASSERT_EQ(4, pWizard->GetActiveIndex()) << "a database product of a recent collector";
+    // Each limit page: limit by the list, log on (users page), select one.
+    auto limitTo = [&](const char* entry) {
+        CWnd* pPage = pWizard->GetActivePage();
+        auto click = [&](int nID) {
+            pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)pPage->GetDlgItem(nID)->m_hWnd);
+            PumpUntilIdle();
+        };
+        pPage->CheckDlgButton(IDC_QEL_LIMIT_CHECK, BST_CHECKED);
+        click(IDC_QEL_LIMIT_CHECK);
+        if (pPage->GetDlgItem(IDC_QEL_LIMIT_SHOW)->IsWindowVisible()) {
+            pPage->SetDlgItemText(IDC_QEL_LIMIT_USER, db_->User().c_str());
+            pPage->SetDlgItemText(IDC_QEL_LIMIT_PASSWORD, db_->Password().c_str());
+            click(IDC_QEL_LIMIT_SHOW);
+        }
+        CListBox* pList = static_cast<CListBox*>(pPage->GetDlgItem(IDC_QEL_LIMIT_LIST));
+        ASSERT_EQ(2, pList->GetCount());
+        ASSERT_NE(LB_ERR, pList->SetSel(pList->FindStringExact(-1, entry), TRUE));
+    };
+    limitTo("SCOWL");
+    press(PSBTN_NEXT);
+    ASSERT_EQ(5, pWizard->GetActiveIndex()) << "its event set is ALL";
+    limitTo("row lock wait");
+    press(PSBTN_NEXT);
+    ASSERT_EQ(6, pWizard->GetActiveIndex());
     pWizard->GetActivePage()->SetDlgItemText(1003, "wizrun");
     pWizard->GetActivePage()->SetDlgItemText(1004, "wizrun");
     press(PSBTN_NEXT);
@@ -321,7 +367,14 @@ TEST_P(CollectionJobsOnConsole, WizardRunFromNodeToSubmitStartsTheCollection)
     ASSERT_TRUE(QELCollection::GetID("wizrun", collectionID).Succeeded());
     Rows usage = Query("SELECT product_name, event_set_name FROM qel_cli_usage WHERE collection_id=:1",
                        {I(collectionID)}, "TT");
-    EXPECT_EQ((Rows{{"kernel", "base"}}), usage);
+    Rows expectedUsage = {{"kernel", "base"}, {traced, "ALL"}};
+    std::sort(usage.begin(), usage.end());
+    std::sort(expectedUsage.begin(), expectedUsage.end());
+    EXPECT_EQ(expectedUsage, usage);
+    EXPECT_EQ((Rows{{"SCOWL", "42"}}), Query("SELECT user_name, user_id FROM qel_cli_collect_by_userid "
+                                             "WHERE collection_id=:1", {I(collectionID)}, "TI"));
+    EXPECT_EQ((Rows{{"row lock wait", "9"}}), Query("SELECT event_name, event_id FROM qel_cli_collect_by_eventid "
+                                                    "WHERE collection_id=:1", {I(collectionID)}, "TI"));
     auto start = JobRow(collectionID, 1);
     ASSERT_NE(0u, start.first);
     m_inputFiles.push_back(start.second);
