@@ -91,6 +91,7 @@ public:
     ~ScriptsCopy()
     {
         m_home.reset();
+        for (const std::string& f : m_written) unlink(f.c_str());
         DIR* d = opendir(m_dir.c_str());
         while (dirent* e = d ? readdir(d) : nullptr) unlink((m_dir + e->d_name).c_str());
         if (d) closedir(d);
@@ -98,7 +99,15 @@ public:
         rmdir((m_root + "/OVLO").c_str());
         rmdir(m_root.c_str());
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir + name) << text; }
+    // name may climb out of the folder ("..\\..\\x" is the copy's root).
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::string path = m_dir + name;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        std::ofstream(path) << text;
+        m_written.push_back(path);
+    }
     void Append(const std::string& name, const std::string& text)
     {
         std::ofstream(m_dir + name, std::ios::app) << text;
@@ -108,6 +117,7 @@ public:
 
 private:
     std::string m_root, m_dir;
+    std::vector<std::string> m_written;
     std::unique_ptr<DroxHome> m_home;
 };
 
@@ -281,11 +291,20 @@ TEST_P(KopPre, Cases)
                       "VALUES (3, '1.0', 77, 'Queue')");
              t.Target("INSERT INTO QEL_FACILITY_REGISTRATION (COLLECTION_ID, FACILITY_NUMBER, FACILITY_VERSION, "
                       "VENDOR) VALUES (" + std::to_string(n) + ", 3, '1.0', 77)");
-             auto c = t.Load(n);
+             KopCollection c(KYVA_Int(static_cast<int>(n)), "koptest", KYST_String(t.m_target->Connect()));
+             c.LoadFacilities();
+             // The queue facility first, whatever order the database gave.
+             ASSERT_EQ(2, c.m_facilities.Count());
+             KYEL_Element* first = c.m_facilities.Lookup(1);
+             if (static_cast<KopFacility*>(first)->m_bServerFacility) {
+                 c.m_facilities.Delete(first);
+                 c.m_facilities.Append(first);
+             }
+             c.m_preProc.Load();
              EXPECT_TRUE(kopfake::MessageIds().empty());
              EXPECT_TRUE(t.Shown(352));
              EXPECT_EQ("3", t.One("SELECT COUNT(*) FROM QEL_PHD_HEADER"));
-             EXPECT_EQ(1, c->m_bHasSqlDetail);
+             EXPECT_EQ(1, c.m_bHasSqlDetail);
          }},
         {"a-failing-step-stores-nothing-and-the-next-open-offers-it-again",
          [](KopPre& t) {
@@ -372,10 +391,14 @@ TEST_P(KopPre, Cases)
          }},
         {"catalogue-names-that-are-not-names-are-refused",
          [](KopPre& t) {
+             // A script beside the scripts folder that would drop a table.
+             ScriptsCopy scripts;
+             scripts.Write("..\\..\\outside.sql", "DROP TABLE QEL_PROCESS;\n");
+             scripts.Use();
              long n = t.Format("names", "8.0", Workload());
              kopfake::SetChoose(Uncheck);
              t.Load(n);
-             t.Target("UPDATE QEL_PHD_PREPROC SET PP_CRE_FCN_FILE = '..\\outside.sql' WHERE PP_DESC = '" +
+             t.Target("UPDATE QEL_PHD_PREPROC SET PP_CRE_FCN_FILE = '..\\..\\outside.sql' WHERE PP_DESC = '" +
                       std::string(kSqlStat) + "'");
              t.Target("UPDATE QEL_PHD_PREPROC SET PP_EXEC_FCN_NAME = 'kop_load_sql_detail(1, ''x''); DROP TABLE "
                       "QEL_COLLECTION; --' WHERE PP_DESC = '" + std::string(kWaitStat) + "'");
@@ -383,7 +406,8 @@ TEST_P(KopPre, Cases)
              auto c = t.Load(n);
              ASSERT_EQ(2u, kopfake::Messages().size()) << t.Texts();
              EXPECT_NE(std::string::npos, t.Texts().find("outside.sql")) << t.Texts();
-             EXPECT_NE("<none>", t.One("SELECT COUNT(*) FROM QEL_COLLECTION"));
+             EXPECT_EQ("1", t.One("SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'QEL_COLLECTION'"));
+             EXPECT_EQ("1", t.One("SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'QEL_PROCESS'"));
              EXPECT_EQ("0", t.Computed(n));
              EXPECT_EQ(0, c->m_bHasSqlDetail);
          }},
@@ -436,7 +460,14 @@ TEST_P(KopPre, Cases)
     for (const PreCase& c : cases) {
         SCOPED_TRACE(c.id);
         Fresh();
-        c.run(*this);
+        // An exception that leaves one case fails it, not the cases after.
+        try {
+            c.run(*this);
+        } catch (const KYEX_Exception& e) {
+            KYST_String stack;
+            KYMM_Message::DumpMessages(stack, 1, 80);
+            ADD_FAILURE() << "exception " << e.Status() << ": " << stack.Str();
+        }
     }
 }
 
