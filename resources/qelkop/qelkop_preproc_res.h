@@ -13,5 +13,7 @@
 #define IDC_KOP_CHECK5             1566
 #define IDC_KOP_RECOMMEND          1567
 #define IDC_KOP_HELP               57670
+#define IDD_KOP_SQL_STATEMENT      2353
+#define IDD_KOP_SQL_DETAILS        2362
 
 #endif
