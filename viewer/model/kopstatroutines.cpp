@@ -67,7 +67,18 @@ KYVA_Int CollectionArgument(const KYLI_List& args)
     return KYVA_Int(static_cast<int>(value->AsDouble()));
 }
 
-void LoadSqlDetail(KYDB_ReadWriteTxn& txn, const KYLI_List& args)
+std::string WaitDetailInsertSql(const std::string& suffix)
+{
+    return "INSERT INTO KOP_WAIT_DETAIL (COLLECTION_NUMBER, DESCRIPTION, TOTAL_WAITS, TOTAL_WAIT_TIME, "
+           "AVG_WAIT_TIME, MAX_WAIT_TIME) SELECT :1, DESCRIPTION, COUNT(*), SUM(WAIT_TIME), AVG(WAIT_TIME), "
+           "MAX(WAIT_TIME) FROM V_375904118_F_5_E_13_" + suffix + " WHERE COLLECTION_NUMBER = :1 GROUP BY DESCRIPTION";
+}
+
+// Runs sqlFor(the collection's table suffix) with ":1" the collection
+// number of the block's arguments and, when granular, ":2" its clock
+// granularity.
+void LoadFor(KYDB_ReadWriteTxn& txn, const KYLI_List& args, std::string (*sqlFor)(const std::string&),
+             bool granular)
 {
     KYVA_Int number = CollectionArgument(args);
     std::string suffix;
@@ -75,23 +86,15 @@ void LoadSqlDetail(KYDB_ReadWriteTxn& txn, const KYLI_List& args)
     ReadCollection(txn, number, &suffix, &granularity);
     KYLI_List binds;
     binds.Append(&number);
-    binds.Append(&granularity);
-    txn.ExecuteSql(KYST_String(KopSqlDetailInsertSql(suffix)), &binds);
+    if (granular) binds.Append(&granularity);
+    txn.ExecuteSql(KYST_String(sqlFor(suffix)), &binds);
 }
+
+void LoadSqlDetail(KYDB_ReadWriteTxn& txn, const KYLI_List& args) { LoadFor(txn, args, KopSqlDetailInsertSql, true); }
 
 void LoadWaitDetail(KYDB_ReadWriteTxn& txn, const KYLI_List& args)
 {
-    KYVA_Int number = CollectionArgument(args);
-    std::string suffix;
-    KYVA_Float granularity;
-    ReadCollection(txn, number, &suffix, &granularity);
-    KYLI_List binds;
-    binds.Append(&number);
-    txn.ExecuteSql(KYST_String("INSERT INTO KOP_WAIT_DETAIL (COLLECTION_NUMBER, DESCRIPTION, TOTAL_WAITS, "
-                               "TOTAL_WAIT_TIME, AVG_WAIT_TIME, MAX_WAIT_TIME) SELECT :1, DESCRIPTION, COUNT(*), "
-                               "SUM(WAIT_TIME), AVG(WAIT_TIME), MAX(WAIT_TIME) FROM V_375904118_F_5_E_13_" +
-                               suffix + " WHERE COLLECTION_NUMBER = :1 GROUP BY DESCRIPTION"),
-                   &binds);
+    LoadFor(txn, args, WaitDetailInsertSql, false);
 }
 
 }  // namespace
