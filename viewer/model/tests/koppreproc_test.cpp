@@ -480,10 +480,12 @@ TEST_P(KopPre, EnsureIndexAgainstExistingIndexes)
     const char* wanted[] = {"COLLECTION_NUMBER", "sql_text_hash", "LIB_CACHE_ADDR"};
     struct {
         const char* id;
-        const char* existing;   // columns of an index made first, or null
+        const char* existing;   // columns of an index made first
         bool created;
+        const char* name = "OTHER_NAME_01";
     } rows[] = {
         {"longer-index-covers", "COLLECTION_NUMBER, SQL_TEXT_HASH, LIB_CACHE_ADDR, SESSION_ID", false},
+        {"index-named-in-lower-case", "collection_number, sql_text_hash, lib_cache_addr", false, "other_lower_01"},
         {"same-columns", "COLLECTION_NUMBER, SQL_TEXT_HASH, LIB_CACHE_ADDR", false},
         {"shorter-index-does-not", "COLLECTION_NUMBER, SQL_TEXT_HASH", true},
         {"other-order-does-not", "SQL_TEXT_HASH, COLLECTION_NUMBER, LIB_CACHE_ADDR", true},
@@ -492,7 +494,7 @@ TEST_P(KopPre, EnsureIndexAgainstExistingIndexes)
         SCOPED_TRACE(r.id);
         Fresh();
         Format("ix", "8.0", {Segment(1)});
-        Target(std::string("CREATE INDEX OTHER_NAME_01 ON ") + table + " (" + r.existing + ")");
+        Target(std::string("CREATE INDEX ") + r.name + " ON " + table + " (" + r.existing + ")");
         EnsureIndex("SQL_80_01", table, 3, wanted);
         EXPECT_EQ(r.created, HasIndex("SQL_80_01"));
     }
