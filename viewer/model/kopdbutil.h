@@ -18,4 +18,21 @@ int RepositoryTableExists(const KYST_String& name);
 // dir is left as it was.
 void GetKopScriptsDir(KYST_String& dir);
 
+class KopProgressWindow;
+
+// Creates the indexes that the statement and wait queries need on the
+// server facility's event tables of that version ("7.3" or "8.0"; the Wait
+// table only when hasWaitData is 1), stepping dialog (may be null) after
+// each.  Another version shows "Found invalid Ardune Server collection
+// version number:  <version>" and creates none.  An index that cannot be
+// made (its name taken by an index on other columns) is logged in dialog,
+// its messages dropped, and the others are still made; other failures
+// throw.
+void EnsureServerEventIndexes(const KYST_String& version, int hasWaitData, KopProgressWindow* dialog);
+
+// Creates "CREATE INDEX name ON table (c1,c2,...)" unless the table already
+// has an index whose leading columns are columns[0..count-1] in that order
+// (compared upper-cased).  Throws on a database failure.
+void EnsureIndex(const KYST_String& name, const KYST_String& table, int count, const char* const* columns);
+
 #endif

@@ -12,11 +12,16 @@
 enum KopMessageButtons {
     kKopMessageOk,          // one OK button
     kKopMessageOkCancel,    // OK and Cancel; the model never reads the answer
+    kKopMessageYesNo,       // Yes and No with the information icon
 };
 
 // Shows text to the user and waits for the answer; answers nothing the
 // model relies on.
 void KopShowMessage(const KYST_String& text, KopMessageButtons buttons);
+
+// Shows string resource id of the viewer with those buttons; answers 1 for
+// OK or Yes, 0 otherwise.
+int KopShowStringMessage(unsigned int id, KopMessageButtons buttons);
 
 // Shows the calling thread's foundation-library message stack (numbered,
 // 80 columns) with OK and Cancel, as every failed database step does, and

@@ -1,0 +1,25 @@
+// Test program of the pre-processing windows: the framework, the
+// foundation library, the dialogs' resource library and the test hook that
+// answers message boxes.
+#include "qelgtest.h"
+
+#include "framework.h"
+#include "fxtesthook.h"
+#include "kyfc.h"
+
+#include <string>
+
+int main(int argc, char** argv)
+{
+    AfxFrameworkInit();
+    KyfcInit();
+    AfxWinInit(::GetModuleHandle(nullptr), nullptr, (LPSTR) "", SW_HIDE);
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path, n);
+    dir = dir.substr(0, dir.find_last_of("\\/") + 1);
+    HINSTANCE resources = ::LoadLibraryA((dir + "qelkoppp.dll").c_str());
+    if (resources != nullptr) AfxSetResourceHandle(resources);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
