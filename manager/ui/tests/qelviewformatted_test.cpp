@@ -16,6 +16,18 @@
 namespace qeltest {
 namespace {
 
+// Waits for a viewer thread to end while this thread's messages are
+// pumped; answers its exit code.
+DWORD WaitForViewerEnd(CWinThread* pThread)
+{
+    HANDLE hThread = pThread->m_hThread;
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        PumpUntilIdle();
+    DWORD dwExit = STILL_ACTIVE;
+    ::GetExitCodeThread(hThread, &dwExit);
+    return dwExit;
+}
+
 class TestViewDlg : public QELViewFormattedDlg
 {
 public:
@@ -105,10 +117,12 @@ TEST_P(ViewFormatted, OkAddsTheChosenRunsSessionToTheDocument)
     EXPECT_EQ(17, pSession->GetCollectionNumber());
     EXPECT_EQ(0, std::string((LPCTSTR)pSession->GetDataLogon()).find("scowl/"));
     EXPECT_NE(std::string::npos, std::string((LPCTSTR)pSession->GetDataLogon()).find("@onyx"));
-    // The viewer thread is not in this release: Start says so.
+    // The session started a viewer thread; the seed's service does not
+    // exist, so the viewer says why it cannot connect and ends.
+    ASSERT_NE(nullptr, pSession->GetThread());
+    EXPECT_EQ(0u, WaitForViewerEnd(pSession->GetThread()));
     ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
-    EXPECT_STREQ("This command is not available in this release of Ardune Trace.",
-                 FxTestHook::GetMessageBoxes()[0].strText);
+    EXPECT_EQ(UINT(MB_OKCANCEL), FxTestHook::GetMessageBoxes()[0].nType & MB_TYPEMASK);
     EXPECT_TRUE(pSession->CanClose());
     dlg.DestroyWindow();
 }

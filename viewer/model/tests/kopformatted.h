@@ -16,6 +16,7 @@
 
 namespace koptest {
 
+#ifdef QEL_DROXHOME
 // Points DROXHOME at the build's folder for the life of the object and puts
 // the old value back afterwards.
 class DroxHome {
@@ -52,6 +53,7 @@ private:
     bool m_had = false;
     std::string m_old;
 };
+#endif
 
 // A data file event record of facility id 1: an SQL segment or a wait.
 inline std::string Segment(int session)
