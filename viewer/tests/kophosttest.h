@@ -4,10 +4,16 @@
 #ifndef KOPHOSTTEST_H
 #define KOPHOSTTEST_H
 
+#include "qelgtest.h"
+#include "testdb.h"
+
 #include "framework.h"
 #include "kopapp.h"
+#include "kopformatted.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,5 +38,28 @@ void PumpPending();
 // Pumps until the thread has ended; answers its exit code (STILL_ACTIVE
 // when it did not end in time).
 DWORD WaitForEnd(CWinThread* pThread);
+
+// Fresh formatted-data (with the formatter's schema) and repository
+// databases per test, on each back end; message boxes answered by the
+// framework's test hook; DROXHOME at the build's scripts for the suite.
+class KopDatabaseTest : public ::testing::TestWithParam<qelsql::Backend> {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A collection of version 8.0 of the server's facility with these
+    // events, written by the node's formatter; answers its number.
+    long Format(const std::string& name, const std::vector<std::string>& events);
+    std::vector<std::string> RepoRows(const std::string& sql);
+
+    std::unique_ptr<qeltest::TestDatabase> m_target, m_repo;
+    std::unique_ptr<qelsql::Session> m_session;
+
+private:
+    static koptest::DroxHome* s_drox;
+};
 
 #endif

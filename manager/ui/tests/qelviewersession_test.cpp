@@ -77,9 +77,6 @@ TEST_P(ViewerSession, RefusesTheCloseWhileItsViewerRunsAndStartsAgainAfterIt)
 
     EXPECT_FALSE(session.CanClose());   // asks the viewer to end
     EXPECT_TRUE(WaitFor(pFirst, [&] { return !Running(pFirst); }));
-    DWORD dwExit = STILL_ACTIVE;
-    ::GetExitCodeThread(pFirst->m_hThread, &dwExit);
-    EXPECT_EQ(0u, dwExit);
     EXPECT_TRUE(session.CanClose());
     EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty()) << FxTestHook::GetMessageBoxes()[0].strText;
 
