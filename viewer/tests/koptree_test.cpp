@@ -223,6 +223,7 @@ TEST_P(KopTree, DeleteRemovesAUsersDataViewButNotAShippedOne)
 
     tree.SelectItem(Find("shipped"));
     EXPECT_FALSE(pPane->IsShowingBanner()) << "a data view takes the banner's place";
+    EXPECT_STREQ("about shipped", m_pFrame->m_wndStatusBar.GetPaneText(0));
     ASSERT_NE(nullptr, m_pFrame->GetSelectedMultiView());
     m_pFrame->SendMessage(WM_COMMAND, ID_KOP_DATAVIEW_DELETE);
     EXPECT_EQ((std::vector<std::string>{"8"}), RepoRows("SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS WHERE "
@@ -231,6 +232,7 @@ TEST_P(KopTree, DeleteRemovesAUsersDataViewButNotAShippedOne)
 
     tree.SelectItem(Find("Mine"));
     EXPECT_TRUE(pPane->IsShowingBanner()) << "a category gives the pane no data view";
+    EXPECT_STREQ("about shipped", m_pFrame->m_wndStatusBar.GetPaneText(0)) << "and leaves the status text";
     EXPECT_EQ(nullptr, m_pFrame->GetSelectedMultiView());
 
     tree.SelectItem(Find("saved"));

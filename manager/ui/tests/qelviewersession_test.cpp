@@ -21,15 +21,11 @@ class ViewerSession : public ::testing::TestWithParam<qelsql::Backend> {
 protected:
     void SetUp() override
     {
-        std::string why;
-        m_target = qeltest::TestDatabase::Make(GetParam(), &why);
-        if (m_target) m_repo = qeltest::TestDatabase::Make(GetParam(), &why);
-        if (!m_repo) {
+        std::string why = koptest::MakeDatabases(GetParam(), m_target, m_repo, m_session);
+        if (!why.empty()) {
             if (qeltest::MustHave(GetParam())) FAIL() << why;
             GTEST_SKIP() << why;
         }
-        m_session = m_target->Logon();
-        ASSERT_TRUE(nodeformat::EnsureSchema(*m_session, &why)) << why;
         FxTestHook::Enable(TRUE);
     }
     void TearDown() override { FxTestHook::Enable(FALSE); }

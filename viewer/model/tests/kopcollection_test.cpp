@@ -60,15 +60,11 @@ public:
         m_session.reset();
         m_target.reset();
         m_repo.reset();
-        std::string why;
-        m_target = qeltest::TestDatabase::Make(GetParam(), &why);
-        if (m_target) m_repo = qeltest::TestDatabase::Make(GetParam(), &why);
-        if (!m_repo) {
+        std::string why = koptest::MakeDatabases(GetParam(), m_target, m_repo, m_session);
+        if (!why.empty()) {
             if (qeltest::MustHave(GetParam())) FAIL() << why;
             GTEST_SKIP() << why;
         }
-        m_session = m_target->Logon();
-        ASSERT_TRUE(nodeformat::EnsureSchema(*m_session, &why)) << why;
         KYMM_Message::Purge();
         kopfake::Reset();
         KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));

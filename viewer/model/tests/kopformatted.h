@@ -4,6 +4,7 @@
 #define KOPFORMATTED_H
 
 #include "qelgtest.h"
+#include "testdb.h"
 #include "formatter.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,25 @@ inline long Format(qelsql::Session& session, const std::string& name, const char
     EXPECT_TRUE(nodeformat::FormatCollection(session, request, &number, &why)) << why;
     unlink(path);
     return static_cast<long>(number);
+}
+
+// Fresh formatted-data (with the formatter's schema) and repository
+// databases on backend and a session on the first; answers "" or why there
+// are none (a schema that cannot be made is a test failure too).
+inline std::string MakeDatabases(qelsql::Backend backend, std::unique_ptr<qeltest::TestDatabase>& target,
+                                 std::unique_ptr<qeltest::TestDatabase>& repository,
+                                 std::unique_ptr<qelsql::Session>& session)
+{
+    std::string why;
+    target = qeltest::TestDatabase::Make(backend, &why);
+    if (target) repository = qeltest::TestDatabase::Make(backend, &why);
+    if (!repository) return why.empty() ? "no database" : why;
+    session = target->Logon();
+    if (!nodeformat::EnsureSchema(*session, &why)) {
+        ADD_FAILURE() << why;
+        return why;
+    }
+    return "";
 }
 
 }  // namespace koptest
