@@ -250,8 +250,11 @@ TEST_P(KopViewer, CloseRequestWaitsForTheModalDialogAndThenEndsTheThread)
     ASSERT_NE(HWND(NULL), hDlg);
 
     pThread->CloseThread();
-    // The dialog's own loop has seen the wake-up by the time it answers.
-    ::SendMessage(hDlg, WM_NULL, 0, 0);
+    // The dialog's loop still answers what comes after the wake-up: its
+    // Help button reaches the host.
+    ::PostMessage(hDlg, WM_COMMAND, ID_HELP, 0);
+    ASSERT_TRUE(PumpUntil([] { return !HostApp().m_help.empty(); }));
+    EXPECT_EQ(DWORD_PTR(0x20000 + IDD_KOP_ABOUT), HostApp().m_help[0].first);
     DWORD code = 0;
     ::GetExitCodeThread(pThread->m_hThread, &code);
     EXPECT_EQ(STILL_ACTIVE, code) << "the dialog is not asked anything";
