@@ -1,8 +1,7 @@
 // QELViewerSession: the close protocol of a data viewer thread.
 #include "qelviewersession.h"
 
-#include "qelapp.h"
-#include "qelr_res.h"
+#include "kopapp.h"
 
 QELViewerSession::QELViewerSession(const CString& strRepositoryLogon, const CString& strDataLogon,
                                    const CString& strCollection, int nCollectionNumber)
@@ -27,9 +26,17 @@ void QELViewerSession::Start()
     }
     if (m_pThread != nullptr)
         return;
-    LythString strText;
-    strText.LoadString(IDS_NOT_AVAILABLE);
-    QELApp::DisplayText(strText);
+    KopLibraryInit();
+    KopApp* pThread = static_cast<KopApp*>(
+        AfxBeginThread(RUNTIME_CLASS(KopApp), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr));
+    if (pThread == nullptr)
+        return;
+    pThread->m_bAutoDelete = FALSE;
+    pThread->SetCollectionDetails(m_strCollection, m_nCollectionNumber);
+    pThread->SetCredentials(m_strDataLogon);
+    pThread->SetRepositoryCredentials(m_strRepositoryLogon);
+    m_pThread = pThread;
+    pThread->ResumeThread();
 }
 
 BOOL QELViewerSession::CanClose()
@@ -39,13 +46,6 @@ BOOL QELViewerSession::CanClose()
     DWORD dwExit = 0;
     if (!::GetExitCodeThread(m_pThread->m_hThread, &dwExit) || dwExit != STILL_ACTIVE)
         return TRUE;
-    RequestClose();
+    static_cast<KopApp*>(m_pThread)->CloseThread();
     return FALSE;
-}
-
-void QELViewerSession::RequestClose()
-{
-    // Wakes the thread's message loop and ends it once its queue is empty.
-    m_pThread->PostThreadMessage(WM_ACTIVATEAPP, 1, 0);
-    m_pThread->PostThreadMessage(WM_QUIT, 0, 0);
 }

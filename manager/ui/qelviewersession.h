@@ -2,12 +2,12 @@
 // with the logons and collection it shows.  The document's session list
 // owns the sessions; the main frame asks each whether it may close.
 //
-// The viewer library is not part of this release: Start starts no thread
-// yet, so a session answers CanClose from the thread it holds (none so
-// far, or one a test gave it).  The thread, once there is one, is owned by the session.
+// The viewer thread runs in the data viewer library (QELKOP); the session
+// creates it with auto-delete off and owns the thread object.
 //
 // Invariants:
-//   1. m_pThread is null or a thread object the session deletes;
+//   1. m_pThread is null or a thread object the session deletes, once its
+//      thread has ended;
 //   2. the logon texts are held in memory only.
 #ifndef QELVIEWERSESSION_H
 #define QELVIEWERSESSION_H
@@ -21,13 +21,18 @@ public:
                      const CString& strCollection, int nCollectionNumber);
     ~QELViewerSession() override;
 
-    // Forgets a thread that has ended; a running one is left alone.  The
-    // viewer thread itself is not in this release: a session without a
-    // running thread says so and starts nothing.
+    // Forgets a thread that has ended; a running one is left alone.
+    // Otherwise starts a viewer thread for the collection: created
+    // suspended, auto-delete off, given the collection and both logons,
+    // then resumed.  A thread that cannot be created leaves the session
+    // without one.
     virtual void Start();
     // TRUE when no viewer thread runs (none, or its exit code is no longer
-    // STILL_ACTIVE); otherwise asks the thread to close and answers FALSE.
+    // STILL_ACTIVE); otherwise asks the thread to close (KopApp::CloseThread)
+    // and answers FALSE.
     virtual BOOL CanClose();
+    // The thread's object, or null (for tests and the close order).
+    CWinThread* GetThread() const { return m_pThread; }
 
     const CString& GetRepositoryLogon() const { return m_strRepositoryLogon; }
     const CString& GetDataLogon() const { return m_strDataLogon; }
@@ -35,10 +40,7 @@ public:
     int GetCollectionNumber() const { return m_nCollectionNumber; }
 
 protected:
-    // Asks the running thread to end its message loop.
-    virtual void RequestClose();
-
-    CWinThread* m_pThread;          // the viewer thread, null at first
+    CWinThread* m_pThread;          // the viewer thread (a KopApp), null at first
     CString m_strRepositoryLogon;   // logon of the view definitions' database
     CString m_strDataLogon;         // logon of the formatted data's database
     CString m_strCollection;

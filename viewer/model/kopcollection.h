@@ -61,6 +61,8 @@ public:
                        const KYST_String& minFacilityVersion);
     // A plain record with every field of this one.
     KYEL_Element* Clone() const override;
+    // Only data views that users saved (STATE_MASK 0) may be deleted.
+    bool IsDeletable() const { return m_stateMask.Compare(KYVA_Int(0)) == 0; }
 
     KYVA_Int m_multiViewId;            // MULTI_VIEW_ID
     KYST_String m_viewName;            // VIEW_NAME

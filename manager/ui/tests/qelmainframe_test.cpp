@@ -3,6 +3,8 @@
 // repository, and the close that waits for the data viewer threads.
 #include "qelprogramfixture.h"
 
+#include "kopformatted.h"
+
 #include "qelcollection.h"
 #include "qelcollectionwizard.h"
 #include "qeldoc.h"
@@ -383,6 +385,41 @@ TEST_P(MainFrame, CloseWaitsForViewerThreadsOnATimer)
     m_pFrame->SendMessage(WM_TIMER, QELMainFrame::CLOSE_RETRY_TIMER, 0);
     EXPECT_EQ(3, nSecond);
     EXPECT_FALSE(::IsWindow(hFrame)) << "closed once every thread ended";
+    m_pFrame = nullptr;
+    m_pNav = nullptr;
+    TestApp().m_pMainWnd = nullptr;
+    PumpUntilIdle();
+}
+
+// A real viewer over a collection the node's formatter wrote keeps the
+// window open until its thread has ended.
+TEST_P(MainFrame, CloseWaitsForARunningViewerToEnd)
+{
+    std::unique_ptr<TestDatabase> target, repository;
+    std::unique_ptr<qelsql::Session> session;
+    std::string why = koptest::MakeDatabases(GetParam(), target, repository, session);
+    ASSERT_TRUE(why.empty()) << why;
+    long n = koptest::Format(*session, "col_v", "8.0", {koptest::Segment(1)});
+    OpenWindow();
+    QELDoc* pDoc = dynamic_cast<QELDoc*>(m_pFrame->GetActiveDocument());
+    ASSERT_NE(nullptr, pDoc);
+    QELViewerSession* pSession = new QELViewerSession(repository->Connect().c_str(), target->Connect().c_str(),
+                                                      "col_v", static_cast<int>(n));
+    pDoc->GetViewerSessions().AddTail(pSession);
+    pSession->Start();
+    CWinThread* pThread = pSession->GetThread();
+    ASSERT_NE(nullptr, pThread);
+    ASSERT_TRUE(PumpIdleUntil(
+        [&] { return pThread->m_pMainWnd != nullptr && ::IsWindowVisible(pThread->m_pMainWnd->m_hWnd); }, 20000));
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+
+    m_pFrame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(hFrame)) << "refused while the viewer runs";
+    EXPECT_TRUE(m_pFrame->IsCloseRetryPending());
+    ASSERT_TRUE(PumpIdleUntil([&] { return ::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0; }, 20000))
+        << "the close asked the viewer to end";
+    m_pFrame->SendMessage(WM_TIMER, QELMainFrame::CLOSE_RETRY_TIMER, 0);
+    EXPECT_FALSE(::IsWindow(hFrame)) << "closed once the viewer ended";
     m_pFrame = nullptr;
     m_pNav = nullptr;
     TestApp().m_pMainWnd = nullptr;

@@ -80,7 +80,7 @@ void NavTest::TearDown()
     CloseWindow();
     AfxSetDebugOutputHook(nullptr);
     FxTestHook::Enable(FALSE);
-    TestApp().SetRepositoryUser("");
+    TestApp().SetRepositoryLogon("", "", "");
     TestApp().SetAdminMode(FALSE);
     RepositoryTest::TearDown();
 }

@@ -28,6 +28,13 @@ class NavTestApp : public QELApp
 {
 public:
     void SetRepositoryUser(const char* pszUser) { m_strRepositoryUser = pszUser; }
+    // The whole repository logon that viewer sessions are given.
+    void SetRepositoryLogon(const char* pszUser, const char* pszPassword, const char* pszService)
+    {
+        m_strRepositoryUser = pszUser;
+        m_strRepositoryPassword = pszPassword;
+        m_strRepositoryService = pszService;
+    }
     void SetAdminMode(BOOL bAdmin) { m_bAdminMode = bAdmin; }
 };
 NavTestApp& TestApp();

@@ -5,6 +5,8 @@
 // (test/adams, no column id yet) and a twin of 1; rows: 1, twin, 2.
 #include "qeldlgtestutil.h"
 
+#include "kopformatted.h"
+
 #include "qeldoc.h"
 #include "qelformat.h"
 #include "qelnavview.h"
@@ -15,6 +17,18 @@
 
 namespace qeltest {
 namespace {
+
+// Waits for a viewer thread to end while this thread's messages are
+// pumped; answers its exit code.
+DWORD WaitForViewerEnd(CWinThread* pThread)
+{
+    HANDLE hThread = pThread->m_hThread;
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        PumpUntilIdle();
+    DWORD dwExit = STILL_ACTIVE;
+    ::GetExitCodeThread(hThread, &dwExit);
+    return dwExit;
+}
 
 class TestViewDlg : public QELViewFormattedDlg
 {
@@ -105,10 +119,56 @@ TEST_P(ViewFormatted, OkAddsTheChosenRunsSessionToTheDocument)
     EXPECT_EQ(17, pSession->GetCollectionNumber());
     EXPECT_EQ(0, std::string((LPCTSTR)pSession->GetDataLogon()).find("scowl/"));
     EXPECT_NE(std::string::npos, std::string((LPCTSTR)pSession->GetDataLogon()).find("@onyx"));
-    // The viewer thread is not in this release: Start says so.
+    // The session started a viewer thread; the seed's service does not
+    // exist, so the viewer says why it cannot connect and ends.
+    ASSERT_NE(nullptr, pSession->GetThread());
+    EXPECT_EQ(0u, WaitForViewerEnd(pSession->GetThread()));
     ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
-    EXPECT_STREQ("This command is not available in this release of Ardune Trace.",
-                 FxTestHook::GetMessageBoxes()[0].strText);
+    EXPECT_EQ(UINT(MB_OKCANCEL), FxTestHook::GetMessageBoxes()[0].nType & MB_TYPEMASK);
+    EXPECT_TRUE(pSession->CanClose());
+    dlg.DestroyWindow();
+}
+
+// A run whose formatted data the node's formatter wrote: OK opens a real
+// viewer on it, which runs until its session asks it to close.
+TEST_P(ViewFormatted, OkOpensAViewerOnTheRunsFormattedData)
+{
+    std::unique_ptr<TestDatabase> target, repository;
+    std::unique_ptr<qelsql::Session> session;
+    std::string why = koptest::MakeDatabases(GetParam(), target, repository, session);
+    ASSERT_TRUE(why.empty()) << why;
+    long n = koptest::Format(*session, "col_a", "8.0", {koptest::Segment(1)});
+    int nFormatID = 0;
+    ASSERT_TRUE(QELFormat::RepositoryInsert("col_a", "08-Dec-2026 09.00.00 AM", target->User().c_str(),
+                                            target->Password().c_str(), target->Service().c_str(), 0, 3, nFormatID)
+                    .Succeeded());
+    ASSERT_TRUE(QELFormat::SetFormatColID(nFormatID, std::to_string(n).c_str()).Succeeded());
+
+    TestApp().SetRepositoryLogon(repository->User().c_str(), repository->Password().c_str(),
+                                 repository->Service().c_str());
+    QELDoc doc;
+    TestViewDlg dlg(TRUE, &doc);
+    ASSERT_TRUE(dlg.Create(IDD_QEL_VIEW_FORMATTED, nullptr));
+    int nRow = -1;
+    for (int i = 0; i < dlg.List().GetItemCount(); ++i)
+        if (dlg.List().GetItemText(i, 0) == target->Service().c_str()) nRow = i;
+    ASSERT_NE(-1, nRow);
+    ClickRow(dlg, 0);   // the first row starts chosen: the click clears it
+    ClickRow(dlg, nRow);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(1, doc.GetViewerSessions().GetCount());
+    QELViewerSession* pSession = static_cast<QELViewerSession*>(doc.GetViewerSessions().GetHead());
+    CWinThread* pThread = pSession->GetThread();
+    ASSERT_NE(nullptr, pThread);
+    ASSERT_TRUE(PumpIdleUntil(
+        [&] {
+            return (pThread->m_pMainWnd != nullptr && ::IsWindowVisible(pThread->m_pMainWnd->m_hWnd)) ||
+                   ::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0;
+        },
+        20000));
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty()) << FxTestHook::GetMessageBoxes()[0].strText;
+    EXPECT_FALSE(pSession->CanClose()) << "the viewer runs";
+    WaitForViewerEnd(pThread);
     EXPECT_TRUE(pSession->CanClose());
     dlg.DestroyWindow();
 }

@@ -1,0 +1,54 @@
+// Resource ids of the data viewer library QELKOP.
+#ifndef QELKOP_RES_H
+#define QELKOP_RES_H
+
+// The collection window: document template, menu, tool bar, accelerators,
+// icon and document string.
+#define IDR_KOP_COLLECTION          2328
+#define IDD_KOP_ABOUT               2300
+// The category tree's images: category with statistics shortcuts, other
+// category, data view (13 pixels wide each).
+#define IDB_KOP_TREE                2365
+
+// Commands of the collection window.
+#define ID_KOP_DATAVIEW_LIKE        35781
+#define ID_KOP_DATAVIEW_DELETE      35782
+#define ID_KOP_DATAVIEW_OPEN        35783
+#define ID_KOP_DATAVIEW_CREATE      35786
+#define ID_KOP_RECOMPUTE_STATS      35795
+#define ID_KOP_PREFERENCES          35796
+#define ID_KOP_FILE_CLOSE           35797
+
+// Texts of the viewer.
+#define IDS_KOP_NEWLINE             301
+#define IDS_KOP_BEGIN               302
+#define IDS_KOP_END                 303
+#define IDS_KOP_DATE_FORMAT         311
+#define IDS_KOP_RELATED_PROMPT      315
+#define IDS_KOP_WIZARD_STEP         316
+#define IDS_KOP_ITEMS_OF            317
+#define IDS_KOP_EVENT_NAME          320
+#define IDS_KOP_ITEMS               321
+#define IDS_KOP_SORT_BY             322
+#define IDS_KOP_LIMIT_ROWS          323
+#define IDS_KOP_SQL_TEXT            324
+#define IDS_KOP_ROWS_HEADER         335
+#define IDS_KOP_ROWS_RETRIEVED      336
+#define IDS_KOP_N_OF_M              337
+#define IDS_KOP_ESCAPED_NEWLINE     338
+#define IDS_KOP_RELATED_EVENTS      339
+#define IDS_KOP_VIEW_FOR_EVENT      340
+#define IDS_KOP_RELATED_ITEMS       341
+#define IDS_KOP_NO_ITEMS            342
+#define IDS_KOP_NOT_DISPLAYED       344
+#define IDS_KOP_CANCEL              347
+#define IDS_KOP_RECOMPUTE_ASK       360
+#define IDS_KOP_SAVE_CHANGED        365
+#define IDS_KOP_FINISH              366
+#define IDS_KOP_SELECT_EVENT        367
+#define IDS_KOP_RELATIONS_FAILED    368
+#define IDS_KOP_PROPERTIES_CAPTION  375
+#define IDS_KOP_NO_DATA             376
+#define IDS_KOP_NO_WAIT_TIMES       377
+
+#endif

@@ -1,0 +1,248 @@
+// The collection window's tree on the test's own thread, over a collection
+// the node's formatter wrote and a repository of categories and data views:
+// what is shown for which collection, the expanded state stored by Close
+// and by WM_CLOSE and read back, the double-click, and Delete.
+#include "kophosttest.h"
+
+#include "fxtesthook.h"
+#include "kopcollection.h"
+#include "kopdoc.h"
+#include "kopmainframe.h"
+#include "kopview.h"
+#include "kopviewdefview.h"
+#include "kydb.h"
+#include "qelkop_res.h"
+
+namespace {
+
+std::string InsertView(int id, int facility, const char* minVersion, const char* name, int stateMask)
+{
+    return "INSERT INTO QEL_MULTI_VIEWS (MULTI_VIEW_ID, VENDOR, FACILITY_NUMBER, MIN_FACILITY_VERSION, "
+           "PARENT_EVENT_NUM, VIEW_NAME, VIEW_DESCRIPTION, FULL_VIEW_DESC, STATE_MASK, VIEW_TYPE) VALUES (" +
+           std::to_string(id) + ", 375904118, " + std::to_string(facility) + ", '" + minVersion + "', 0, '" + name +
+           "', 'about " + name + "', '', " + std::to_string(stateMask) + ", 0)";
+}
+
+std::string MapView(int category, int view)
+{
+    return "INSERT INTO QEL_MVIEW_CATEGORY_MAP (VIEW_CAT_ID, MULTI_VIEW_ID) VALUES (" + std::to_string(category) +
+           ", " + std::to_string(view) + ")";
+}
+
+std::string InsertCategory(int id, int parent, const char* name)
+{
+    return "INSERT INTO QEL_VIEW_CATEGORY (VIEW_CAT_ID, PARENT_CAT_ID, CAT_NAME, CAT_DESC, CAT_EXPANDED) VALUES (" +
+           std::to_string(id) + ", " + std::to_string(parent) + ", '" + name + "', '', 0)";
+}
+
+class KopTree : public KopDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        KopDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_number = Format("tree", {koptest::Segment(1)});
+        KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));
+        KYDB_Connection::ConnectToRepository(KYST_String(m_repo->Connect()));
+        // The view tables as a first load makes them, then our rows.
+        KopCollection none(KYVA_Int(0), "", "");
+        none.m_preProc.EnsureViewTables();
+        const std::string rows[] = {
+            InsertCategory(2, 1, "Top Statements"),
+            InsertCategory(16, 15, "Top Waits"),
+            InsertCategory(200, 100, "Mine"),
+            InsertView(5, 5, "8.0", "saved", 0),
+            InsertView(6, 9, "8.0", "other facility", 0),
+            InsertView(7, 5, "9.0", "too new", 0),
+            InsertView(8, 5, "7.3", "shipped", 1),
+            InsertView(9, 5, "8.0", "statement totals", 1),
+            MapView(100, 5), MapView(200, 5), MapView(100, 6), MapView(100, 7), MapView(100, 8), MapView(2, 9),
+        };
+        for (const std::string& sql : rows) m_repo->Exec(sql);
+    }
+
+    void TearDown() override
+    {
+        Close();
+        KYDB_Connection::DisconnectTarget();
+        KYDB_Connection::DisconnectRepository();
+        KopDatabaseTest::TearDown();
+    }
+
+    // Loads the collection on this thread and opens its window hidden.
+    void Open(int sqlDetail = 0, int waitDetail = 0)
+    {
+        Close();
+        KopCollection* pCollection =
+            new KopCollection(KYVA_Int(static_cast<int>(m_number)), "tree", KYST_String(m_target->Connect()));
+        pCollection->Load();
+        pCollection->m_bHasSqlDetail = sqlDetail;
+        pCollection->m_bHasWaitDetail = waitDetail;
+        m_template.reset(new CSingleDocTemplate(IDR_KOP_COLLECTION, RUNTIME_CLASS(KopDoc),
+                                                RUNTIME_CLASS(KopMainFrame), RUNTIME_CLASS(KopView)));
+        KopDoc* pDoc = static_cast<KopDoc*>(m_template->CreateNewDocument());
+        pDoc->m_pCollection = pCollection;
+        m_pFrame = static_cast<KopMainFrame*>(m_template->CreateNewFrame(pDoc, nullptr));
+        ASSERT_NE(nullptr, m_pFrame);
+        // Hidden: the views' first update is sent here, as showing would.
+        m_template->InitialUpdateFrame(m_pFrame, pDoc, FALSE);
+        m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+        PumpPending();
+    }
+
+    void Close()
+    {
+        if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+        m_template.reset();
+    }
+
+    KopView& Tree() { return *m_pFrame->GetTreePane(); }
+
+    // The tree as text: one entry per item in display order, its depth in
+    // blanks, its label, "/" and its image, "+" when expanded.
+    std::vector<std::string> Walk()
+    {
+        std::vector<std::string> out;
+        WalkFrom(Tree().GetTreeCtrl().GetRootItem(), 0, out);
+        return out;
+    }
+    void WalkFrom(HTREEITEM hItem, int depth, std::vector<std::string>& out)
+    {
+        CTreeCtrl& tree = Tree().GetTreeCtrl();
+        for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+            int image = -1, selected = -1;
+            tree.GetItemImage(hItem, image, selected);
+            bool expanded = (tree.GetItemState(hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+            out.push_back(std::string(depth * 2, ' ') + (LPCTSTR)tree.GetItemText(hItem) + "/" +
+                          std::to_string(image) + (expanded ? "+" : ""));
+            WalkFrom(tree.GetChildItem(hItem), depth + 1, out);
+        }
+    }
+    // The first item labelled label, in display order.
+    HTREEITEM Find(const char* label) { return FindFrom(Tree().GetTreeCtrl().GetRootItem(), label); }
+    HTREEITEM FindFrom(HTREEITEM hItem, const char* label)
+    {
+        CTreeCtrl& tree = Tree().GetTreeCtrl();
+        for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+            if (tree.GetItemText(hItem) == label) return hItem;
+            if (HTREEITEM hFound = FindFrom(tree.GetChildItem(hItem), label)) return hFound;
+        }
+        return nullptr;
+    }
+    std::vector<std::string> Expanded()
+    {
+        return RepoRows("SELECT VIEW_CAT_ID, CAT_EXPANDED FROM QEL_VIEW_CATEGORY ORDER BY VIEW_CAT_ID");
+    }
+    // Takes the WM_QUIT that ending the viewer posted to this thread.
+    static bool QuitPosted()
+    {
+        MSG msg;
+        return ::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    }
+
+    long m_number = -1;
+    std::unique_ptr<CSingleDocTemplate> m_template;
+    KopMainFrame* m_pFrame = nullptr;
+};
+
+TEST_P(KopTree, ShowsTheCategoriesAndDataViewsOfTheCollection)
+{
+    struct Case {
+        const char* id;
+        int sql, wait;
+        std::vector<std::string> tree;
+    };
+    // Views of another facility or above the collection's version are left
+    // out; a view filed twice shows twice; statistics categories and their
+    // children take image 0.
+    const std::vector<std::string> saved = {
+        "Saved Data Views/1+", "  saved/2", "  shipped/2", "  Mine/1", "    saved/2"};
+    std::vector<std::string> withSql = {"SQL Statement Statistics/0", "  Top Statements/0", "    statement totals/2"};
+    std::vector<std::string> withWait = {"Wait Statistics/0", "  Top Waits/0"};
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"no-statistics", 0, 0, saved},
+        {"sql-detail", 1, 0, join(withSql, saved)},
+        {"wait-detail", 0, 1, join(withWait, saved)},
+        {"both", 1, 1, join(join(withSql, withWait), saved)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Open(c.sql, c.wait);
+        EXPECT_EQ(c.tree, Walk());
+        EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+    }
+}
+
+TEST_P(KopTree, CloseAndWmCloseStoreTheExpandedStateThatTheNextTreeShows)
+{
+    Open();
+    Tree().GetTreeCtrl().Expand(Find("Mine"), TVE_EXPAND);
+    m_pFrame->SendMessage(WM_COMMAND, ID_KOP_FILE_CLOSE);
+    EXPECT_TRUE(QuitPosted()) << "Close ends the viewer";
+    EXPECT_EQ((std::vector<std::string>{"1|0", "2|0", "15|0", "16|0", "100|1", "200|1"}), Expanded());
+
+    Open();
+    EXPECT_EQ((std::vector<std::string>{"Saved Data Views/1+", "  saved/2", "  shipped/2", "  Mine/1+",
+                                        "    saved/2"}),
+              Walk());
+    Tree().GetTreeCtrl().Expand(Find("Mine"), TVE_COLLAPSE);
+    HWND hFrame = m_pFrame->m_hWnd;
+    m_pFrame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_FALSE(::IsWindow(hFrame)) << "closing the window closes the document";
+    m_pFrame = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"1|0", "2|0", "15|0", "16|0", "100|1", "200|0"}), Expanded());
+}
+
+TEST_P(KopTree, DoubleClickOnACategoryNeitherExpandsNorOpens)
+{
+    Open();
+    CTreeCtrl& tree = Tree().GetTreeCtrl();
+    for (const char* label : {"Mine", "shipped"}) {
+        SCOPED_TRACE(label);
+        RECT rc;
+        ASSERT_TRUE(tree.GetItemRect(Find(label), &rc, TRUE));
+        tree.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        EXPECT_EQ((std::vector<std::string>{"Saved Data Views/1+", "  saved/2", "  shipped/2", "  Mine/1",
+                                            "    saved/2"}),
+                  Walk());
+    }
+}
+
+TEST_P(KopTree, DeleteRemovesAUsersDataViewButNotAShippedOne)
+{
+    Open();
+    CTreeCtrl& tree = Tree().GetTreeCtrl();
+    KopViewDefView* pPane = m_pFrame->GetDefinitionPane();
+    ASSERT_NE(nullptr, pPane);
+
+    tree.SelectItem(Find("shipped"));
+    EXPECT_FALSE(pPane->IsShowingBanner()) << "a data view takes the banner's place";
+    EXPECT_STREQ("about shipped", m_pFrame->m_wndStatusBar.GetPaneText(0));
+    ASSERT_NE(nullptr, m_pFrame->GetSelectedMultiView());
+    m_pFrame->SendMessage(WM_COMMAND, ID_KOP_DATAVIEW_DELETE);
+    EXPECT_EQ((std::vector<std::string>{"8"}), RepoRows("SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS WHERE "
+                                                         "MULTI_VIEW_ID = 8"))
+        << "Delete is disabled for a shipped view";
+
+    tree.SelectItem(Find("Mine"));
+    EXPECT_TRUE(pPane->IsShowingBanner()) << "a category gives the pane no data view";
+    EXPECT_STREQ("about shipped", m_pFrame->m_wndStatusBar.GetPaneText(0)) << "and leaves the status text";
+    EXPECT_EQ(nullptr, m_pFrame->GetSelectedMultiView());
+
+    tree.SelectItem(Find("saved"));
+    m_pFrame->SendMessage(WM_COMMAND, ID_KOP_DATAVIEW_DELETE);
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty()) << "no question";
+    EXPECT_TRUE(RepoRows("SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS WHERE MULTI_VIEW_ID = 5").empty());
+    EXPECT_TRUE(RepoRows("SELECT VIEW_CAT_ID FROM QEL_MVIEW_CATEGORY_MAP WHERE MULTI_VIEW_ID = 5").empty());
+    EXPECT_EQ((std::vector<std::string>{"Saved Data Views/1+", "  shipped/2", "  Mine/1"}), Walk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KopTree, qeltest::AllBackends(), qeltest::BackendName);
+
+}  // namespace

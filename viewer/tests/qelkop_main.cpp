@@ -1,0 +1,15 @@
+// Test program of the data viewer library: its host application object
+// and main.
+#include "qelgtest.h"
+#include "kophosttest.h"
+
+KopTestHostApp theApp;
+
+int main(int argc, char** argv)
+{
+    AfxFrameworkInit();
+    KopLibraryInit();
+    AfxWinInit(::GetModuleHandle(nullptr), nullptr, ::GetCommandLine(), SW_HIDE);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

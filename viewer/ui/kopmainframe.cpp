@@ -1,0 +1,175 @@
+// KopMainFrame: bars, splitter, title, the data-view commands, Close,
+// WM_CLOSE and WM_ACTIVATE of the collection window.
+#include "kopmainframe.h"
+
+#include "kopcollection.h"
+#include "kopdoc.h"
+#include "kopview.h"
+#include "kopviewdefview.h"
+#include "qelkop_res.h"
+
+IMPLEMENT_DYNCREATE(KopMainFrame, KopFrameWnd)
+
+BEGIN_MESSAGE_MAP(KopMainFrame, KopFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_ACTIVATE()
+    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_OPEN, OnUpdateNotYet)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_CREATE, OnUpdateNotYet)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_LIKE, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_DATAVIEW_DELETE, OnDeleteDataView)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_DELETE, OnUpdateDeleteDataView)
+    ON_UPDATE_COMMAND_UI(ID_KOP_PREFERENCES, OnUpdateNotYet)
+    ON_UPDATE_COMMAND_UI(ID_KOP_RECOMPUTE_STATS, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_FILE_CLOSE, OnFileClose)
+END_MESSAGE_MAP()
+
+static const UINT kIndicators[] = {
+    ID_SEPARATOR,
+    ID_INDICATOR_CAPS,
+    ID_INDICATOR_NUM,
+    ID_INDICATOR_SCRL,
+};
+
+KopMainFrame::KopMainFrame()
+{
+}
+
+KopMainFrame* KopMainFrame::Of(const CWnd* pWnd)
+{
+    CFrameWnd* pFrame = pWnd != nullptr ? pWnd->GetParentFrame() : nullptr;
+    if (pFrame == nullptr || !pFrame->IsKindOf(RUNTIME_CLASS(KopMainFrame)))
+        return nullptr;
+    return static_cast<KopMainFrame*>(pFrame);
+}
+
+BOOL KopMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.cx = 625;
+    cs.cy = 500;
+    cs.style |= FWS_PREFIXTITLE;
+    return KopFrameWnd::PreCreateWindow(cs);
+}
+
+int KopMainFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (KopFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_KOP_COLLECTION))
+        return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
+        return -1;
+    m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    return 0;
+}
+
+BOOL KopMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    if (pContext == nullptr || !m_wndSplitter.CreateView(0, 0, pContext->m_pNewViewClass, CSize(200, 50), pContext))
+        return FALSE;
+    if (!m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(KopViewDefView), CSize(0, 0), pContext))
+        return FALSE;
+    return TRUE;
+}
+
+KopView* KopMainFrame::GetTreePane() const
+{
+    if (m_wndSplitter.m_hWnd == nullptr)
+        return nullptr;
+    CWnd* pPane = m_wndSplitter.GetPane(0, 0);
+    return pPane != nullptr && pPane->IsKindOf(RUNTIME_CLASS(KopView)) ? static_cast<KopView*>(pPane) : nullptr;
+}
+
+KopViewDefView* KopMainFrame::GetDefinitionPane() const
+{
+    if (m_wndSplitter.m_hWnd == nullptr)
+        return nullptr;
+    CWnd* pPane = m_wndSplitter.GetPane(0, 1);
+    return pPane != nullptr && pPane->IsKindOf(RUNTIME_CLASS(KopViewDefView)) ? static_cast<KopViewDefView*>(pPane)
+                                                                               : nullptr;
+}
+
+KopMultiViewRecord* KopMainFrame::GetSelectedMultiView()
+{
+    CView* pView = GetActiveView();
+    if (pView == nullptr || !pView->IsKindOf(RUNTIME_CLASS(KopView)))
+        return nullptr;
+    return static_cast<KopView*>(pView)->GetSelectedMultiView();
+}
+
+void KopMainFrame::OnMultiViewSelected(KopMultiViewRecord* pRecord)
+{
+    if (KopViewDefView* pPane = GetDefinitionPane())
+        pPane->SetMultiView(pRecord);
+    if (pRecord != nullptr)
+        SetMessageText(pRecord->m_viewDescription.Text());
+}
+
+void KopMainFrame::OpenMultiView(KopMultiViewRecord*, BOOL)
+{
+}
+
+void KopMainFrame::BeginModal()
+{
+    if (KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument()))
+        pDoc->EnableAllFrames(FALSE);
+}
+
+void KopMainFrame::EndModal()
+{
+    if (KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument()))
+        pDoc->EnableAllFrames(TRUE);
+}
+
+void KopMainFrame::OnUpdateNotYet(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void KopMainFrame::OnDeleteDataView()
+{
+    KopMultiViewRecord* pRecord = GetSelectedMultiView();
+    if (pRecord == nullptr)
+        return;
+    // No question asked; a failure is reported by the collection.
+    pRecord->m_pCollection->DeleteMultiView(pRecord);
+    if (KopView* pTree = GetTreePane())
+        pTree->Rebuild();
+}
+
+void KopMainFrame::OnUpdateDeleteDataView(CCmdUI* pCmdUI)
+{
+    KopMultiViewRecord* pRecord = GetSelectedMultiView();
+    pCmdUI->Enable(pRecord != nullptr && pRecord->IsDeletable());
+}
+
+void KopMainFrame::SaveStateAndQuit()
+{
+    if (KopView* pTree = GetTreePane())
+        pTree->SaveExpandState();
+    AfxPostQuitMessage(0);
+}
+
+void KopMainFrame::OnFileClose()
+{
+    SaveStateAndQuit();
+}
+
+void KopMainFrame::OnClose()
+{
+    SaveStateAndQuit();
+    KopFrameWnd::OnClose();
+}
+
+void KopMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    KopFrameWnd::OnActivate(nState, pWndOther, bMinimized);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}

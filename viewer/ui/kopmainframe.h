@@ -1,0 +1,59 @@
+// KopMainFrame: the collection window, the one top-level window of a viewer
+// thread.  The category tree (KopView) on the left, the definition pane
+// (KopViewDefView) on the right, and the commands on data views and on the
+// collection.  Open, Create, Create Like, Preferences and Recompute
+// Statistics stay disabled until the multi-view windows, the wizard, the
+// preferences dialog and the statistics pre-processing join.
+#ifndef KOPMAINFRAME_H
+#define KOPMAINFRAME_H
+
+#include "kophelp.h"
+
+class KopMultiViewRecord;
+class KopView;
+class KopViewDefView;
+
+class KopMainFrame : public KopFrameWnd {
+    DECLARE_DYNCREATE(KopMainFrame)
+public:
+    KopMainFrame();
+
+    // The collection window that holds pWnd, or null.
+    static KopMainFrame* Of(const CWnd* pWnd);
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+
+    // The record selected in the tree while the tree is the active view.
+    KopMultiViewRecord* GetSelectedMultiView();
+    // The tree's selection changed: the definition pane gets the record, the
+    // status bar its description.
+    void OnMultiViewSelected(KopMultiViewRecord* pRecord);
+    // Opening data views comes with the multi-view windows; until then it
+    // does nothing.
+    void OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard);
+    // Every modal dialog of the window runs between these two.
+    void BeginModal();
+    void EndModal();
+    // Stores the tree's expanded state and ends the thread (WM_QUIT 0).
+    void SaveStateAndQuit();
+
+    KopView* GetTreePane() const;
+    KopViewDefView* GetDefinitionPane() const;
+
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CSplitterWnd m_wndSplitter;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnDeleteDataView();
+    afx_msg void OnUpdateDeleteDataView(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
+    afx_msg void OnFileClose();
+    DECLARE_MESSAGE_MAP()
+};
+
+#endif
