@@ -21,11 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
-// The load reports failures through the model's seam: here on stderr.
-void KopShowMessage(const KYST_String& text, KopMessageButtons)
-{
-    fprintf(stderr, "message: %s\n", text.Text());
-}
+// The load's messages and pre-processing windows are the model tests'
+// recording fakes (kopseamfakes.cpp).
 
 namespace {
 

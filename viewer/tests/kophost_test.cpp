@@ -78,6 +78,9 @@ void KopDatabaseTest::SetUp()
         GTEST_SKIP() << why;
     }
     FxTestHook::Enable(TRUE);
+    // A viewer's first load offers its statistics (Compute Statistics,
+    // template 2370): these tests decline them.
+    FxTestHook::SetDialogCommand(2370, IDCANCEL);
     HostApp().m_help.clear();
 }
 
@@ -236,7 +239,9 @@ TEST_P(KopViewer, CloseRequestBeforeTheLoopEndsTheThreadAtOnce)
     KopApp* pThread = Start(n, "beta", "", false);
     pThread->CloseThread();
     EXPECT_EQ(1u, pThread->ResumeThread());
-    EXPECT_EQ(0u, WaitForEnd(pThread));
+    // The exit code is the framework's default, the wParam of the last
+    // message the start-up pumped (its pre-processing dialogs pump some).
+    EXPECT_NE(DWORD(STILL_ACTIVE), WaitForEnd(pThread));
     EXPECT_EQ(0, AfxOleGetLockCount());
 }
 

@@ -70,6 +70,9 @@ void NavTest::SetUp()
         return;
     AfxSetResourceHandle(g_hQelr);
     FxTestHook::Enable(TRUE);
+    // A viewer's first load offers its statistics (Compute Statistics,
+    // template 2370): these tests decline them.
+    FxTestHook::SetDialogCommand(2370, IDCANCEL);
     Seed();
     HookLogLines().clear();
     AfxSetDebugOutputHook(RecordLogLine);

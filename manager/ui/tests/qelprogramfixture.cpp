@@ -73,6 +73,9 @@ void FrameTest::SetUp()
         return;
     AfxSetResourceHandle(g_hQelr);
     FxTestHook::Enable(TRUE);
+    // A viewer's first load offers its statistics (Compute Statistics,
+    // template 2370): these tests decline them.
+    FxTestHook::SetDialogCommand(2370, IDCANCEL);
     Seed();
     TestApp().ResetStart();
     TestApp().SetLogon(db_->User(), db_->Password(), db_->Service());

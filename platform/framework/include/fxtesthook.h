@@ -90,6 +90,14 @@ public:
     static void PushFileDialogPath(LPCTSTR lpszPath);
     static void PushFileDialogCancel();
 
+    // While the hook is on, every modal dialog made from this template gets
+    // the command (IDOK, IDCANCEL, a button id) as soon as its modal loop
+    // runs, through its own handlers; 0 removes it.  It stays set across
+    // Enable, for dialogs that other threads open (a viewer's first load).
+    static void SetDialogCommand(UINT nIDTemplate, int nCommand);
+    // Used by the framework: the command set for this template, or 0.
+    static int GetDialogCommand(LPCTSTR lpszTemplateName);
+
     // Copies of the records so far, in order.
     static std::vector<FxMessageBoxRecord> GetMessageBoxes();
     static std::vector<FxFileDialogRecord> GetFileDialogs();

@@ -154,6 +154,9 @@ INT_PTR CDialog::DoModal()
         {
             if (m_nFlags & WF_CONTINUEMODAL)
             {
+                int nTestCommand = FxTestHook::GetDialogCommand(m_lpszTemplateName);
+                if (nTestCommand != 0)
+                    PostMessage(WM_COMMAND, MAKEWPARAM(nTestCommand, BN_CLICKED), 0);
                 DWORD dwFlags = MLF_SHOWONIDLE;
                 if (GetStyle() & DS_NOIDLEMSG)
                     dwFlags |= MLF_NOIDLEMSG;

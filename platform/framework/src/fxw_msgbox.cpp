@@ -2,6 +2,7 @@
 #include "fxw_state.h"
 
 #include <deque>
+#include <map>
 #include <string.h>
 #include <mutex>
 
@@ -18,6 +19,7 @@ struct FxHookState
     std::vector<FxWinHelpRecord> helpCalls;
     std::deque<std::pair<int, CString>> fileAnswers;
     std::vector<FxFileDialogRecord> fileDialogs;
+    std::map<UINT, int> dialogCommands;
 };
 
 FxHookState& HookState()
@@ -116,6 +118,28 @@ void FxTestHook::PushFileDialogPath(LPCTSTR lpszPath)
     FxHookState& s = HookState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.fileAnswers.push_back({ IDOK, CString(lpszPath != NULL ? lpszPath : "") });
+}
+
+void FxTestHook::SetDialogCommand(UINT nIDTemplate, int nCommand)
+{
+    FxHookState& s = HookState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (nCommand == 0)
+        s.dialogCommands.erase(nIDTemplate);
+    else
+        s.dialogCommands[nIDTemplate] = nCommand;
+}
+
+int FxTestHook::GetDialogCommand(LPCTSTR lpszTemplateName)
+{
+    if (lpszTemplateName == NULL || !IS_INTRESOURCE(lpszTemplateName))
+        return 0;
+    FxHookState& s = HookState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.bEnabled)
+        return 0;
+    auto it = s.dialogCommands.find(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName)));
+    return it == s.dialogCommands.end() ? 0 : it->second;
 }
 
 void FxTestHook::PushFileDialogCancel()
