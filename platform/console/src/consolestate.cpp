@@ -65,34 +65,30 @@ bool Unhex(const std::string& field, std::string* text)
     return true;
 }
 
-std::vector<std::string> Fields(const std::string& line)
+// The non-empty runs of `text` between `separator`s.
+static std::vector<std::string> Split(const std::string& text, char separator)
 {
-    std::vector<std::string> fields;
+    std::vector<std::string> pieces;
     size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find(' ', at);
+    while (at < text.size()) {
+        size_t end = text.find(separator, at);
         if (end == std::string::npos)
-            end = line.size();
+            end = text.size();
         if (end > at)
-            fields.push_back(line.substr(at, end - at));
+            pieces.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    return fields;
+    return pieces;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    return Split(line, ' ');
 }
 
 std::vector<std::string> Lines(const std::string& part)
 {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < part.size()) {
-        size_t end = part.find('\n', at);
-        if (end == std::string::npos)
-            end = part.size();
-        if (end > at)
-            lines.push_back(part.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
+    return Split(part, '\n');
 }
 
 }  // namespace ConsoleStateText
