@@ -97,7 +97,7 @@ fi
 umask 077
 {
   printf '[repository]\nuser = qel_demo\npassword = demo\nservice = demo\nrole =\n\n'
-  printf '[console]\njob_ids = %s\n\n' "$demo/jobids"
+  printf '[console]\njob_ids = %s\nstate = %s\n\n' "$demo/jobids" "$demo/console.state"
   cat "$demo/nodes/console-nodes.conf"
 } > "$demo/console.conf"
 umask 022

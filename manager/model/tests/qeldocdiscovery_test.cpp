@@ -530,7 +530,30 @@ TEST_P(Discovery, MutatedReportsChangeOnlyWhatTheyName)
     };
     // The PostgreSQL run is the same reader over a slower session.
     const int rounds = qelfuzz::Rounds(GetParam() == qelsql::Backend::Sqlite ? 3000 : 1000);
+    // The homes the mutants add are removed now and then, so that the
+    // checks stay as quick in a long run as in a short one.
+    const std::vector<std::string> seededHomes = Homes("alpha");
+    int checked = 0;
+    auto dropAddedHomes = [&]() {
+        const char* added = "SELECT e.environment_id FROM qel_cli_environment e JOIN qel_cli_node n ON "
+                            "n.node_id = e.node_id WHERE n.node_name = 'alpha' AND e.environment_id NOT IN "
+                            "(SELECT environment_id FROM qel_cli_collection)";
+        for (const Rows::value_type& row : Query(added, {}, "I")) {
+            int id = std::stoi(row[0]);
+            std::string home = Query("SELECT ardune_home FROM qel_cli_environment WHERE environment_id = :1", {I(id)},
+                                     "T")[0][0];
+            if (std::find(seededHomes.begin(), seededHomes.end(), home) != seededHomes.end())
+                continue;
+            for (const char* table : {"qel_cli_fdf_file", "qel_cli_service", "qel_cli_environment_version",
+                                      "qel_cli_environment"}) {
+                ASSERT_TRUE(Change((std::string("DELETE FROM ") + table + " WHERE environment_id = :1").c_str(),
+                                   {I(id)}).Succeeded());
+            }
+        }
+    };
     qelfuzz::Run(corpus, tokens, rounds, [&](const std::string& input) {
+        if (++checked % 200 == 0)
+            dropAddedHomes();
         QELSeam::Reset();
         const std::string report = input.c_str();   // the notification's text ends at a NUL
         const Rows otherRows = Query(others, {}, "TIITTTTT");

@@ -130,15 +130,15 @@ struct Parser {
             return true;
         }
         case kConsole:
-            if (key != "job_ids")
+            if (key != "job_ids" && key != "state")
                 break;
             if (!Single(key, why))
                 return false;
             if (value.empty() || value[0] != '/') {
-                *why = "job_ids must be an absolute path";
+                *why = key + " must be an absolute path";
                 return false;
             }
-            config.jobIdFile = value;
+            (key == "state" ? config.stateFile : config.jobIdFile) = value;
             return true;
         case kNode:
             if (key == "root") {

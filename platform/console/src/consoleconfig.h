@@ -30,6 +30,7 @@ struct ConsoleConfig {
     std::string repositoryService;
     std::string repositoryRole;
     std::string jobIdFile;               // empty: job ids start at 1 each run
+    std::string stateFile;               // empty: jobs and owed notifications end with the console
     std::vector<ConsoleNode> nodes;
     std::vector<ConsoleCredentials> credentials;
 

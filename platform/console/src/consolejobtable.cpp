@@ -5,9 +5,12 @@
 #include "nodejob.h"
 #include "welkjobnotify.h"
 
+#include <algorithm>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,9 @@ const time_t kHoldSeconds = 5;
 const DWORD kLongestSleepMs = 60000;
 // The error code of a notification whose job the console could not run.
 const unsigned long kNotRun = 1;
+// The error code of the failed notification for a run that was going when
+// the console ended: how it ended is not known.
+const unsigned long kConsoleEnded = 2;
 
 std::string Now()
 {
@@ -80,8 +86,8 @@ struct ConsoleJobTable::Run {
     NodeJobProcess* process;
 };
 
-ConsoleJobTable::ConsoleJobTable(const ConsoleConfig& config, ConsoleNotifier& notifier)
-    : m_config(config), m_notifier(notifier)
+ConsoleJobTable::ConsoleJobTable(const ConsoleConfig& config, ConsoleNotifier& notifier, ConsoleStateStore* store)
+    : m_config(config), m_notifier(notifier), m_store(store)
 {
     InitializeCriticalSection(&m_lock);
     m_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -110,7 +116,7 @@ bool ConsoleJobTable::Start(std::string* error)
                 *error = "the job-id file " + m_config.jobIdFile + " does not hold a job id";
                 return false;
             }
-            m_lastId = last;
+            m_lastId = std::max(m_lastId, last);
         } else if (errno != ENOENT) {
             *error = "cannot read the job-id file " + m_config.jobIdFile;
             return false;
@@ -187,6 +193,7 @@ unsigned long ConsoleJobTable::Commit(ConsoleJobSpec spec, std::string* error)
                (unsigned)job->spec.destinations.size(),
                job->spec.batch ? job->spec.scheduleText.c_str() : "immediate");
     m_jobs[id] = std::move(job);
+    Keep();
     LeaveCriticalSection(&m_lock);
     SetEvent(m_wake);
     return id;
@@ -208,9 +215,11 @@ void ConsoleJobTable::EndHold(Job* job)
     if (!job->held)
         return;
     job->held = false;
-    for (const ConsoleNotification& n : job->heldBack)
-        m_notifier.Post(job->spec.progId, n);
+    const std::vector<ConsoleNotification> held = job->heldBack;
     job->heldBack.clear();
+    Keep();
+    for (const ConsoleNotification& n : held)
+        m_notifier.Post(job->spec.progId, n);
 }
 
 bool ConsoleJobTable::Exists(unsigned long id)
@@ -229,6 +238,7 @@ bool ConsoleJobTable::Delete(unsigned long id)
     if (found) {
         Wipe(&it->second->spec.inputContent);
         m_jobs.erase(it);
+        Keep();
         m_notifier.Purge(id);
     }
     LeaveCriticalSection(&m_lock);
@@ -250,10 +260,20 @@ void ConsoleJobTable::Post(unsigned long jobId, const std::string& node, unsigne
         n.status = status;
         n.output = output;
         n.error = error;
-        if (it->second->held)
-            it->second->heldBack.push_back(n);
-        else
-            m_notifier.Post(it->second->spec.progId, n);
+        Job* job = it->second.get();
+        // A destination's last notification ends its run: the job and the
+        // notification are kept together, so that a console ended between
+        // them neither loses the notification nor reports the run twice.
+        if (status == WELK_STATUS_COMPLETED || status == WELK_STATUS_FAILED)
+            job->runningNodes.erase(node);
+        if (job->held) {
+            job->heldBack.push_back(n);
+            Keep();
+        } else {
+            if (m_store)
+                m_store->SetJobs(KeptJobs(), job->spec.progId.empty());
+            m_notifier.Post(job->spec.progId, n);
+        }
     }
     LeaveCriticalSection(&m_lock);
 }
@@ -299,6 +319,7 @@ void ConsoleJobTable::Schedule()
                 Wipe(&job->spec.inputContent);
                 for (const ConsoleJobDestination& d : job->spec.destinations)
                     Post(job->id, d.node, WELK_STATUS_EXPIRED, "The job's schedule has ended.\r\n", 0);
+                Keep();
                 ConsoleLog("job %lu expired", job->id);
                 continue;
             }
@@ -315,6 +336,9 @@ void ConsoleJobTable::StartRun(Job* job, time_t now)
     job->state = kRunning;
     job->runs++;
     job->running = 0;
+    job->runningNodes.clear();
+    for (const ConsoleJobDestination& d : job->spec.destinations)
+        job->runningNodes.insert(d.node);
     const time_t due = job->due;
     for (size_t i = 0; i < job->spec.destinations.size(); ++i) {
         Run* run = new Run{this, job->id, due, job->runs, i, job->spec.destinations[i],
@@ -339,6 +363,7 @@ void ConsoleJobTable::StartRun(Job* job, time_t now)
     }
     if (job->running == 0)
         PlanAfterRun(job, due, now);
+    Keep();
 }
 
 DWORD WINAPI ConsoleJobTable::RunMain(void* p)
@@ -417,8 +442,10 @@ void ConsoleJobTable::RunEnded(unsigned long jobId, time_t due)
 {
     EnterCriticalSection(&m_lock);
     auto it = m_jobs.find(jobId);
-    if (it != m_jobs.end() && it->second->running > 0 && --it->second->running == 0)
+    if (it != m_jobs.end() && it->second->running > 0 && --it->second->running == 0) {
         PlanAfterRun(it->second.get(), due, time(nullptr));
+        Keep();
+    }
     LeaveCriticalSection(&m_lock);
     SetEvent(m_wake);
 }
@@ -442,4 +469,137 @@ void ConsoleJobTable::PlanAfterRun(Job* job, time_t previousDue, time_t now)
     }
     job->state = kDone;
     Wipe(&job->spec.inputContent);
+}
+
+// One line per job:
+//   j ID STATE DUE EXPIRES RUNS BATCH READONLY NAME SCRIPT HASINPUT INPUT SCHEDULE PROGID
+// then its destinations and what it holds back:
+//   d NODE ROOT RUNNING PARAMETER...
+//   h DATE NODE STATUS OUTPUT ERROR
+// A job that is done keeps only "x ID", so that it can still be deleted.
+std::string ConsoleJobTable::KeptJobs() const
+{
+    using ConsoleStateText::Hex;
+    std::string part = "last " + std::to_string(m_lastId) + "\n";
+    for (const auto& entry : m_jobs) {
+        const Job& job = *entry.second;
+        if (job.state == kDone) {
+            part += "x " + std::to_string(job.id) + "\n";
+            continue;
+        }
+        const ConsoleJobSpec& spec = job.spec;
+        part += "j " + std::to_string(job.id) + " " + (job.state == kRunning ? "running" : "waiting") + " " +
+                std::to_string((long long)job.due) + " " + (job.expires ? "1" : "0") + " " +
+                std::to_string(job.runs) + " " + (spec.batch ? "1" : "0") + " " + (spec.readOnly ? "1" : "0") +
+                " " + Hex(spec.name) + " " + Hex(spec.scriptName) + " " + (spec.hasInput ? "1" : "0") + " " +
+                Hex(spec.inputContent) + " " + Hex(spec.scheduleText) + " " + Hex(spec.progId) + "\n";
+        for (const ConsoleJobDestination& d : spec.destinations) {
+            part += "d " + Hex(d.node) + " " + Hex(d.root) + " " +
+                    (job.state == kRunning && job.runningNodes.count(d.node) ? "1" : "0");
+            for (const std::string& param : d.params)
+                part += " " + Hex(param);
+            part += "\n";
+        }
+        for (const ConsoleNotification& n : job.heldBack)
+            part += "h " + Hex(n.date) + " " + Hex(n.node) + " " + std::to_string(n.status) + " " + Hex(n.output) +
+                    " " + std::to_string(n.error) + "\n";
+    }
+    return part;
+}
+
+void ConsoleJobTable::Keep()
+{
+    if (m_store)
+        m_store->SetJobs(KeptJobs());
+}
+
+bool ConsoleJobTable::Restore(const std::string& part)
+{
+    using ConsoleStateText::Unhex;
+    EnterCriticalSection(&m_lock);
+    bool ok = true;
+    Job* job = nullptr;
+    std::vector<Job*> restored;
+    for (const std::string& line : ConsoleStateText::Lines(part)) {
+        std::vector<std::string> f = ConsoleStateText::Fields(line);
+        if (f.empty()) {
+            ok = false;
+        } else if (f[0] == "last" && f.size() == 2) {
+            m_lastId = std::max(m_lastId, strtoul(f[1].c_str(), nullptr, 10));
+        } else if (f[0] == "x" && f.size() == 2) {
+            std::unique_ptr<Job> done(new Job);
+            done->id = strtoul(f[1].c_str(), nullptr, 10);
+            done->state = kDone;
+            done->held = false;
+            job = nullptr;
+            m_jobs[done->id] = std::move(done);
+        } else if (f[0] == "j" && f.size() == 14) {
+            std::unique_ptr<Job> j(new Job);
+            j->id = strtoul(f[1].c_str(), nullptr, 10);
+            j->state = f[2] == "running" ? kRunning : kWaiting;
+            j->due = (time_t)strtoll(f[3].c_str(), nullptr, 10);
+            j->expires = f[4] == "1";
+            j->runs = (unsigned)strtoul(f[5].c_str(), nullptr, 10);
+            j->held = false;
+            ConsoleJobSpec& spec = j->spec;
+            spec.batch = f[6] == "1";
+            spec.readOnly = f[7] == "1";
+            spec.hasInput = f[10] == "1";
+            std::string error;
+            ok = j->id != 0 && Unhex(f[8], &spec.name) && Unhex(f[9], &spec.scriptName) &&
+                 Unhex(f[11], &spec.inputContent) && Unhex(f[12], &spec.scheduleText) && Unhex(f[13], &spec.progId) &&
+                 (spec.scheduleText.empty() || ConsoleSchedule::Parse(spec.scheduleText, &spec.schedule, &error));
+            job = j.get();
+            restored.push_back(job);
+            m_lastId = std::max(m_lastId, j->id);
+            m_jobs[j->id] = std::move(j);
+        } else if (f[0] == "d" && f.size() >= 4 && job) {
+            ConsoleJobDestination d;
+            ok = Unhex(f[1], &d.node) && Unhex(f[2], &d.root);
+            for (size_t i = 4; ok && i < f.size(); ++i) {
+                std::string param;
+                ok = Unhex(f[i], &param);
+                d.params.push_back(param);
+            }
+            if (f[3] == "1")
+                job->runningNodes.insert(d.node);
+            job->spec.destinations.push_back(d);
+        } else if (f[0] == "h" && f.size() == 6 && job) {
+            ConsoleNotification n;
+            n.jobId = job->id;
+            n.status = strtoul(f[3].c_str(), nullptr, 10);
+            n.error = strtoul(f[5].c_str(), nullptr, 10);
+            ok = Unhex(f[1], &n.date) && Unhex(f[2], &n.node) && Unhex(f[4], &n.output);
+            job->heldBack.push_back(n);
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        const time_t now = time(nullptr);
+        for (Job* j : restored) {
+            for (const ConsoleNotification& n : j->heldBack)
+                m_notifier.Post(j->spec.progId, n);
+            j->heldBack.clear();
+            if (j->state != kRunning)
+                continue;
+            const std::set<std::string> unknown = j->runningNodes;
+            for (const std::string& node : unknown) {
+                ConsoleLog("job %lu was running on node %s when the console ended", j->id, node.c_str());
+                Post(j->id, node, WELK_STATUS_FAILED,
+                     "The console ended while the job ran on node " + node +
+                         "; how the job ended there is not known.\r\n",
+                     kConsoleEnded);
+            }
+            j->running = 0;
+            PlanAfterRun(j, j->due, now);
+        }
+        Keep();
+    } else {
+        m_jobs.clear();
+    }
+    LeaveCriticalSection(&m_lock);
+    return ok;
 }

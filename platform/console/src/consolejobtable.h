@@ -32,6 +32,14 @@
 //      the job object that committed it (at most kHoldSeconds): a client
 //      that records the job after Commit returns, and may take calls while
 //      it releases the object, learns of the job before its notifications.
+//   6. With a state store, the jobs (with their input files, schedules,
+//      the destinations of a run still going and what is held back) are
+//      kept there at every change, under the lock.  A console that starts
+//      on that state takes its jobs back: those waiting run when due;
+//      for a destination whose run was going when the console ended, the
+//      run's end is unknown, so it posts failed (error 2) with a text
+//      that says so, and the job goes on as after a run; held-back
+//      notifications flow at once.
 #ifndef CONSOLEJOBTABLE_H
 #define CONSOLEJOBTABLE_H
 
@@ -50,7 +58,11 @@ class NodeJobProcess;
 
 class ConsoleJobTable {
 public:
-    ConsoleJobTable(const ConsoleConfig& config, ConsoleNotifier& notifier);
+    // `store`, when given, keeps the jobs (invariant 6).
+    ConsoleJobTable(const ConsoleConfig& config, ConsoleNotifier& notifier, ConsoleStateStore* store = nullptr);
+    // Takes back the jobs that a state store kept (before Start).  False
+    // for a part that does not read.
+    bool Restore(const std::string& part);
     ~ConsoleJobTable();
 
     // Starts the scheduling thread.  False with `error` when it cannot, or
@@ -85,6 +97,7 @@ private:
         bool held = true;          // notifications wait in `heldBack` (invariant 5)
         time_t holdUntil = 0;      // the hold ends by itself then
         std::vector<ConsoleNotification> heldBack;
+        std::set<std::string> runningNodes;  // kRunning: destinations whose run has not ended
     };
     struct Run;
 
@@ -99,9 +112,13 @@ private:
     void PlanAfterRun(Job* job, time_t previousDue, time_t now);
     void EndHold(Job* job);
     bool SaveLastId(unsigned long id, std::string* error);
+    // The jobs as the store keeps them (invariant 6).  Under the lock.
+    std::string KeptJobs() const;
+    void Keep();
 
     const ConsoleConfig& m_config;
     ConsoleNotifier& m_notifier;
+    ConsoleStateStore* m_store;
     CRITICAL_SECTION m_lock;           // guards everything below
     HANDLE m_wake = nullptr;           // auto-reset: the schedule changed
     HANDLE m_scheduler = nullptr;

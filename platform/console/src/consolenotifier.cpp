@@ -1,6 +1,8 @@
 // Delivery of job notifications (consolenotifier.h).
 #include "consolenotifier.h"
 
+#include <stdlib.h>
+
 #include "consolelog.h"
 #include "consolevariant.h"
 #include "welkjobnotify.h"
@@ -85,7 +87,8 @@ HRESULT Deliver(IDispatch* target, const ConsoleNotification& n)
 
 }  // namespace
 
-ConsoleNotifier::ConsoleNotifier(const ConsoleConfig& config) : m_config(config)
+ConsoleNotifier::ConsoleNotifier(const ConsoleConfig& config, ConsoleStateStore* store)
+    : m_config(config), m_store(store)
 {
     InitializeCriticalSection(&m_lock);
     m_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -146,8 +149,48 @@ void ConsoleNotifier::Post(const std::string& progId, const ConsoleNotification&
     // A start that failed before may be tried again for new work.
     if (!t->registered && !t->started)
         t->launchTried = false;
+    Keep();
     LeaveCriticalSection(&m_lock);
     SetEvent(m_wake);
+}
+
+// One line per queued notification, in delivery order per program:
+//   n PROGID JOB DATE NODE STATUS OUTPUT ERROR
+void ConsoleNotifier::Keep()
+{
+    if (!m_store)
+        return;
+    using ConsoleStateText::Hex;
+    std::string part;
+    for (const auto& t : m_targets)
+        for (const Item& item : t->queue) {
+            const ConsoleNotification& n = item.notification;
+            part += "n " + Hex(t->progId) + " " + std::to_string(n.jobId) + " " + Hex(n.date) + " " + Hex(n.node) +
+                    " " + std::to_string(n.status) + " " + Hex(n.output) + " " + std::to_string(n.error) + "\n";
+        }
+    m_store->SetNotes(part);
+}
+
+bool ConsoleNotifier::Restore(const std::string& part)
+{
+    using ConsoleStateText::Unhex;
+    EnterCriticalSection(&m_lock);
+    bool ok = true;
+    for (const std::string& line : ConsoleStateText::Lines(part)) {
+        std::vector<std::string> f = ConsoleStateText::Fields(line);
+        std::string progId;
+        ConsoleNotification n;
+        ok = f.size() == 8 && f[0] == "n" && Unhex(f[1], &progId) && !progId.empty() && Unhex(f[3], &n.date) &&
+             Unhex(f[4], &n.node) && Unhex(f[6], &n.output);
+        if (!ok)
+            break;
+        n.jobId = strtoul(f[2].c_str(), nullptr, 10);
+        n.status = strtoul(f[5].c_str(), nullptr, 10);
+        n.error = strtoul(f[7].c_str(), nullptr, 10);
+        FindTarget(progId, true)->queue.push_back(Item{m_nextSequence++, n});
+    }
+    LeaveCriticalSection(&m_lock);
+    return ok;
 }
 
 void ConsoleNotifier::RegisterApplication(const std::string& progId)
@@ -171,6 +214,7 @@ void ConsoleNotifier::Purge(unsigned long jobId)
                 kept.push_back(item);
         t->queue.swap(kept);
     }
+    Keep();
     LeaveCriticalSection(&m_lock);
 }
 
@@ -255,6 +299,7 @@ bool ConsoleNotifier::Pass()
         }
         if (!t->queue.empty() && t->queue.front().sequence == item.sequence)
             t->queue.pop_front();
+        Keep();
         LeaveCriticalSection(&m_lock);
         if (FAILED(hr))
             ConsoleLog("%s answered job %lu notification (status %lu) with error 0x%08lx",

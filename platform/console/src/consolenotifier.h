@@ -27,10 +27,15 @@
 //   3. A purged job's queued notifications are never delivered.
 //   4. Queues, flags and targets are guarded by one lock, which is never
 //      held during a call out.
+//   5. With a state store, every change of a queue is kept there before
+//      the lock is left, so the notifications still owed survive the
+//      console: a notification leaves the store only once it was
+//      delivered (or purged).
 #ifndef CONSOLENOTIFIER_H
 #define CONSOLENOTIFIER_H
 
 #include "consoleconfig.h"
+#include "consolestate.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -50,7 +55,11 @@ struct ConsoleNotification {
 
 class ConsoleNotifier {
 public:
-    explicit ConsoleNotifier(const ConsoleConfig& config);
+    // `store`, when given, keeps the queues (invariant 5).
+    explicit ConsoleNotifier(const ConsoleConfig& config, ConsoleStateStore* store = nullptr);
+    // Queues again the notifications that a state store kept (before
+    // Start).  False for a part that does not read.
+    bool Restore(const std::string& part);
     ~ConsoleNotifier();
 
     // Starts the delivery thread.  False with `error` when it cannot.
@@ -85,8 +94,11 @@ private:
     bool Pass();
     void Launch(Target* target);
     Target* FindTarget(const std::string& progId, bool create);
+    // Gives the store every queued notification.  Under the lock.
+    void Keep();
 
     const ConsoleConfig& m_config;
+    ConsoleStateStore* m_store;
     CRITICAL_SECTION m_lock;
     HANDLE m_wake = nullptr;        // auto-reset: work may be waiting
     HANDLE m_thread = nullptr;

@@ -17,6 +17,7 @@
 #include "consolejobobject.h"
 #include "consolejobtable.h"
 #include "consolelog.h"
+#include "consolestate.h"
 #include "consolenotifier.h"
 #include "consoleobject.h"
 
@@ -84,9 +85,17 @@ int Serve(const ConsoleConfig& config)
         return 4;
     }
 
-    ConsoleNotifier notifier(config);
-    ConsoleJobTable table(config, notifier);
-    std::string error;
+    // The jobs and notifications that a console before this one still
+    // owed, when the configuration names a state file.
+    ConsoleStateStore store(config.stateFile);
+    ConsoleNotifier notifier(config, &store);
+    ConsoleJobTable table(config, notifier, &store);
+    std::string error, jobs, notes;
+    if (!store.Load(&jobs, &notes, &error) || !notifier.Restore(notes) || !table.Restore(jobs)) {
+        ConsoleLog("%s", error.empty() ? ("the state file " + config.stateFile + " does not read").c_str()
+                                       : error.c_str());
+        return 4;
+    }
     if (!notifier.Start(&error) || !table.Start(&error)) {
         ConsoleLog("%s", error.c_str());
         return 4;

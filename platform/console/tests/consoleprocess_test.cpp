@@ -8,6 +8,7 @@
 // starts by automation.
 #include "consoleclient.h"
 #include "consoleclasses.h"
+#include "consolestate.h"
 #include "nodejob.h"
 #include "qelsqladmin.h"
 
@@ -24,9 +25,11 @@ namespace {
 const char kReceiverProgId[] = "QelConsoleTest.Receiver";
 const char kQueuedProgId[] = "QelConsoleTest.Queued";
 const char kStartedProgId[] = "QelConsoleTest.Started";
+const char kLaterProgId[] = "QelConsoleTest.Later";
 const CLSID kReceiverClsid = {0x7d3b1a01, 0x44c2, 0x4f0e, {0x8a, 0x11, 0x5e, 0x20, 0x6b, 0x3c, 0x91, 0x01}};
 const CLSID kQueuedClsid = {0x7d3b1a02, 0x44c2, 0x4f0e, {0x8a, 0x11, 0x5e, 0x20, 0x6b, 0x3c, 0x91, 0x01}};
 const CLSID kStartedClsid = {0x7d3b1a03, 0x44c2, 0x4f0e, {0x8a, 0x11, 0x5e, 0x20, 0x6b, 0x3c, 0x91, 0x01}};
+const CLSID kLaterClsid = {0x7d3b1a04, 0x44c2, 0x4f0e, {0x8a, 0x11, 0x5e, 0x20, 0x6b, 0x3c, 0x91, 0x01}};
 const char kDoneEvent[] = "QelConsoleTestAutomationDone";
 const char kHome[] = "/u01/ardune/817";
 const char kScript[] = "C:\\ardune\\ovlo\\scripts\\tcl\\asndjob.tcl";
@@ -189,7 +192,7 @@ protected:
 
         WriteUnixFile(s_dir + "/console.conf",
                       "[repository]\nuser = qel_demo\npassword = demo_pw\nservice = demo\nrole = normal\n"
-                      "[console]\njob_ids = " + s_dir + "/jobids\n"
+                      "[console]\njob_ids = " + s_dir + "/jobids\nstate = " + s_dir + "/console.state\n"
                       "[credentials ONYX]\nuser = system\npassword = manager\n"
                       "[node gamma]\nroot = " + s_dir + "/nodes/gamma\n" +
                       ReadUnixFile(s_nodes + "/console-nodes.conf"));
@@ -199,6 +202,7 @@ protected:
         SetClassesValue(std::string(kReceiverProgId) + "\\CLSID", GuidText(kReceiverClsid));
         SetClassesValue(std::string(kQueuedProgId) + "\\CLSID", GuidText(kQueuedClsid));
         SetClassesValue(std::string(kStartedProgId) + "\\CLSID", GuidText(kStartedClsid));
+        SetClassesValue(std::string(kLaterProgId) + "\\CLSID", GuidText(kLaterClsid));
         SetClassesValue("CLSID\\" + GuidText(kStartedClsid) + "\\LocalServer32",
                         s_bin + "console_tests.exe.so --automation-receiver=" + s_dir + "/automation.txt");
 
@@ -215,7 +219,7 @@ protected:
             RevokeActiveObject(s_receiverCookie, nullptr);
         StopConsole();
         RunToEnd(s_bin + "console.exe.so /UnregServer");
-        for (const char* progId : {kReceiverProgId, kQueuedProgId, kStartedProgId})
+        for (const char* progId : {kReceiverProgId, kQueuedProgId, kStartedProgId, kLaterProgId})
             RegDeleteTreeA(HKEY_CLASSES_ROOT, progId);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + GuidText(kStartedClsid)).c_str());
         // The console may still hold proxies: cut them off before the
@@ -703,6 +707,86 @@ TEST_F(ConsoleProcess, NotificationsWaitUntilTheClientLetsGoOfTheJob)
     job->Release();
     ASSERT_TRUE(WaitFinished(*s_receiver, id));
     EXPECT_EQ((std::vector<unsigned long>{kStarted, kIntermediate, kCompleted}), Statuses(s_receiver->Of(id)));
+}
+
+// The console ends while a start job runs and the notifications of a
+// format and a delete job are still owed (their program has not
+// registered): after it starts again it delivers every one of them in
+// order, the start job's run ending as failed.  Then what a killed console
+// leaves: its state file still says a run is going; the next console
+// reports that run as failed, saying that its end is not known.
+TEST_F(ConsoleProcess, JobsAndOwedNotificationsOutliveTheConsole)
+{
+    const std::string format = "full_format= 1\r\nusername= qel_fmt\r\npassword= fmt_pw\r\nservice= demo\r\n";
+    for (const char* name : {"kf1", "kd1"}) {
+        WriteUnixFile(s_dir + "/" + name + ".in", StartInput(name));
+        JobRequest r;
+        r.params = {"asndsc", kHome, "0", "1"};
+        r.input = WindowsPath(s_dir + "/" + name + ".in");
+        unsigned long id = Commit(r);
+        ASSERT_NE(0u, id);
+        ASSERT_TRUE(WaitFinished(*s_receiver, id));
+    }
+    WriteUnixFile(s_dir + "/kf1f.in", StartInput("kf1") + format);
+    WriteUnixFile(s_dir + "/ks1.in", StartInput("ks1"));
+    JobRequest start, formatJob, deleteJob;
+    start.params = {"asndsc", kHome, "600", "1"};
+    start.input = WindowsPath(s_dir + "/ks1.in");
+    formatJob.params = {"asndfmt", kHome};
+    formatJob.input = WindowsPath(s_dir + "/kf1f.in");
+    deleteJob.params = {"asnddcf", kHome, "kd1", "kd1.cdf"};
+    std::vector<unsigned long> ids;
+    for (JobRequest* r : {&start, &formatJob, &deleteJob}) {
+        r->progId = kLaterProgId;
+        ids.push_back(Commit(*r));
+        ASSERT_NE(0u, ids.back());
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        return CollectionState("ks1") == "running" && access((Collections() + "/kf1.fmt").c_str(), F_OK) == 0 &&
+               access((Collections() + "/kd1.cdf").c_str(), F_OK) != 0;
+    }, kJobWaitMs));
+
+    StopConsole();
+    StartConsole();
+    Receiver later;
+    DWORD cookie = 0;
+    ASSERT_EQ(S_OK, RegisterActiveObject(&later, kLaterClsid, ACTIVEOBJECT_STRONG, &cookie));
+    ASSERT_TRUE(RegisterApplication(kLaterProgId));
+    ASSERT_TRUE(RegisterApplication(kReceiverProgId));
+    for (unsigned long id : ids)
+        EXPECT_TRUE(PumpUntil([&] { return later.Finished(id); }, kJobWaitMs)) << "job " << id;
+    std::vector<Received> started = later.Of(ids[0]);
+    ASSERT_GE(started.size(), 2u);
+    EXPECT_EQ(kStarted, started.front().status);
+    EXPECT_EQ(kFailed, started.back().status) << "the console ended the collection's script";
+    EXPECT_EQ(kCompleted, later.Of(ids[1]).back().status);
+    EXPECT_EQ(0u, later.Of(ids[1]).back().output.find("QEL-00176: The collection was formatted (ID="))
+        << later.Of(ids[1]).back().output;
+    EXPECT_EQ((std::vector<unsigned long>{kStarted, kCompleted}), Statuses(later.Of(ids[2])));
+
+    // A console killed while a run was going leaves that run in its file.
+    StopConsole();
+    using ConsoleStateText::Hex;
+    const std::string kept = ReadUnixFile(s_dir + "/console.state");
+    const unsigned long killed = ids[2] + 100;
+    const std::string running = "j " + std::to_string(killed) + " running 0 0 1 0 1 - " + Hex("asndjob.tcl") +
+                                " 0 - - " + Hex(kLaterProgId) + "\nd " + Hex("alpha") + " " +
+                                Hex(s_nodes + "/alpha") + " 1 " + Hex("asndflis") + "\n";
+    const size_t notes = kept.find("notes\n");
+    ASSERT_NE(std::string::npos, notes) << kept;
+    WriteUnixFile(s_dir + "/console.state", kept.substr(0, notes) + running + kept.substr(notes));
+    StartConsole();
+    ASSERT_TRUE(RegisterApplication(kLaterProgId));
+    ASSERT_TRUE(RegisterApplication(kReceiverProgId));
+    ASSERT_TRUE(PumpUntil([&] { return later.Finished(killed); }, kJobWaitMs));
+    ASSERT_EQ(1u, later.Of(killed).size());
+    EXPECT_EQ(kFailed, later.Of(killed)[0].status);
+    EXPECT_EQ(2u, later.Of(killed)[0].error);
+    EXPECT_EQ("The console ended while the job ran on node alpha; how the job ended there is not known.\r\n",
+              later.Of(killed)[0].output);
+    EXPECT_TRUE(DeleteJob(killed));
+    RevokeActiveObject(cookie, nullptr);
+    CoDisconnectObject(&later, 0);
 }
 
 // Must stay the last test of the file: it restarts the console.
