@@ -7,6 +7,7 @@
 
 #include "kopcollection.h"
 #include "kopevent.h"
+#include "kopfixture.h"
 #include "kopseamfakes.h"
 #include "formatter.h"
 #include "kydb.h"
@@ -29,134 +30,10 @@ using qeltest::RunSql;
 
 const char* const kWait80 = "V_375904118_F_5_E_13_8_0";
 
-// The viewer finds its scripts through DROXHOME; the tests point it at the
-// build's folder and put the value back afterwards.
-class DroxHome {
-public:
-    DroxHome()
-    {
-        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ardune", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key,
-                        nullptr);
-        char old[260];
-        DWORD size = sizeof(old);
-        m_had = RegQueryValueExA(m_key, "DROXHOME", nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) ==
-                ERROR_SUCCESS;
-        if (m_had) m_old.assign(old, size ? size - 1 : 0);
-        std::string path = std::string("Z:") + QEL_DROXHOME;
-        for (char& c : path)
-            if (c == '/') c = '\\';
-        RegSetValueExA(m_key, "DROXHOME", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                       static_cast<DWORD>(path.size() + 1));
-    }
-    ~DroxHome()
-    {
-        if (m_had)
-            RegSetValueExA(m_key, "DROXHOME", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_old.c_str()),
-                           static_cast<DWORD>(m_old.size() + 1));
-        else
-            RegDeleteValueA(m_key, "DROXHOME");
-        RegCloseKey(m_key);
-    }
+using kopfix::Segment;
+using kopfix::Wait;
 
-private:
-    HKEY m_key = nullptr;
-    bool m_had = false;
-    std::string m_old;
-};
-
-// A data file event record of facility id 1: an SQL segment or a wait.
-std::string Segment(int session) { return "e\t1\t7\t2026-03-01 10:00:00\t0\t" + std::to_string(session) + "\tselect 1\t111\tA1"; }
-std::string Wait() { return "e\t1\t13\t2026-03-01 10:00:01\t0\t1\t30\tdisk read"; }
-
-class KopLoad : public ::testing::TestWithParam<qelsql::Backend> {
-public:
-    static void SetUpTestSuite() { s_drox = new DroxHome; }
-    static void TearDownTestSuite()
-    {
-        delete s_drox;
-        s_drox = nullptr;
-    }
-
-    void SetUp() override { Fresh(); }
-    void TearDown() override { Disconnect(); }
-
-    void Disconnect()
-    {
-        KYDB_Connection::DisconnectTarget();
-        KYDB_Connection::DisconnectRepository();
-    }
-
-    // New, empty target (with the formatter's schema) and repository
-    // databases, connected on this thread; no messages recorded.
-    void Fresh()
-    {
-        Disconnect();
-        m_session.reset();
-        m_target.reset();
-        m_repo.reset();
-        std::string why;
-        m_target = qeltest::TestDatabase::Make(GetParam(), &why);
-        if (m_target) m_repo = qeltest::TestDatabase::Make(GetParam(), &why);
-        if (!m_repo) {
-            if (qeltest::MustHave(GetParam())) FAIL() << why;
-            GTEST_SKIP() << why;
-        }
-        m_session = m_target->Logon();
-        ASSERT_TRUE(nodeformat::EnsureSchema(*m_session, &why)) << why;
-        KYMM_Message::Purge();
-        kopfake::Reset();
-        KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));
-        KYDB_Connection::ConnectToRepository(KYST_String(m_repo->Connect()));
-    }
-
-    // Formats a collection of one facility version with these events
-    // through the node's formatter; answers its number.
-    long Format(const std::string& name, const char* version, const std::vector<std::string>& events)
-    {
-        char path[] = "/tmp/kopmodel_XXXXXX";
-        int fd = mkstemp(path);
-        EXPECT_NE(-1, fd);
-        std::string text = "QELDAT 1\nc\t" + name + "\t2026-03-01 10:00:00\tkoptest\nf\t1\t375904118\t5\t" +
-                           version + "\n";
-        for (const std::string& e : events) text += e + "\n";
-        text += "z\t2026-03-01 10:05:00\n";
-        EXPECT_EQ(static_cast<ssize_t>(text.size()), write(fd, text.data(), text.size()));
-        close(fd);
-        nodeformat::FormatRequest request;
-        request.dataFile = path;
-        int64_t number = -1;
-        std::string why;
-        EXPECT_TRUE(nodeformat::FormatCollection(*m_session, request, &number, &why)) << why;
-        unlink(path);
-        return static_cast<long>(number);
-    }
-
-    void Target(const std::string& sql) { m_target->Exec(sql); }
-    void Repo(const std::string& sql) { m_repo->Exec(sql); }
-    std::vector<std::string> RepoRows(const std::string& sql)
-    {
-        std::unique_ptr<qelsql::Session> s = m_repo->Logon();
-        return RunSql(*s, sql);
-    }
-    // The repository's view tables, as the first load makes them.
-    void PrepareRepository()
-    {
-        KopCollection none(KYVA_Int(0), "", "");
-        none.m_preProc.EnsureViewTables();
-    }
-    std::unique_ptr<KopCollection> Load(long number)
-    {
-        auto c = std::make_unique<KopCollection>(KYVA_Int(static_cast<int>(number)), "koptest",
-                                                 KYST_String(m_target->Connect()));
-        c->Load();
-        return c;
-    }
-
-    std::unique_ptr<qeltest::TestDatabase> m_target, m_repo;
-    std::unique_ptr<qelsql::Session> m_session;
-    static DroxHome* s_drox;
-};
-DroxHome* KopLoad::s_drox = nullptr;
+class KopLoad : public kopfix::KopDbTest {};
 
 KopFacility* FacilityAt(KopCollection& c, int pos) { return static_cast<KopFacility*>(c.m_facilities.Lookup(pos)); }
 KopEvent* EventAt(KopCollection& c, int pos) { return static_cast<KopEvent*>(c.m_events.Lookup(pos)); }
