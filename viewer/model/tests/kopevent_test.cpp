@@ -28,15 +28,6 @@ public:
     {
         return Format("items", version, {Segment(1), Call(9, 1, 111, "A1", 10, 5), Call(10, 1, 111, "A1", 20, 3, 7)});
     }
-    // The three event-relationship tables, as pre-processing makes them.
-    void RelationTables()
-    {
-        Target("CREATE TABLE QEL_PHD_HEADER (HEADER_ID INTEGER, FACILITY_VERSION VARCHAR(16), FACILITY_NUMBER "
-               "INTEGER, VENDOR INTEGER)");
-        Target("CREATE TABLE QEL_PHD_EVENT (EVENT_ID INTEGER, DESCRIPTION VARCHAR(80), RELATED_EVENT VARCHAR(64), "
-               "HEADER_ID INTEGER, EVENT VARCHAR(64))");
-        Target("CREATE TABLE QEL_PHD_RELATED_ITEMS (ITEM VARCHAR(64), RELATED_ITEM VARCHAR(64), EVENT_ID INTEGER)");
-    }
     void Header(int id, const char* version)
     {
         Target("INSERT INTO QEL_PHD_HEADER VALUES (" + std::to_string(id) + ", '" + version + "', 5, 375904118)");

@@ -130,6 +130,15 @@ std::vector<std::string> KopDbTest::RepoRows(const std::string& sql)
     return qeltest::RunSql(*s, sql);
 }
 
+void KopDbTest::RelationTables()
+{
+    Target("CREATE TABLE QEL_PHD_HEADER (HEADER_ID INTEGER, FACILITY_VERSION VARCHAR(16), FACILITY_NUMBER INTEGER, "
+           "VENDOR INTEGER)");
+    Target("CREATE TABLE QEL_PHD_EVENT (EVENT_ID INTEGER, DESCRIPTION VARCHAR(80), RELATED_EVENT VARCHAR(64), "
+           "HEADER_ID INTEGER, EVENT VARCHAR(64))");
+    Target("CREATE TABLE QEL_PHD_RELATED_ITEMS (ITEM VARCHAR(64), RELATED_ITEM VARCHAR(64), EVENT_ID INTEGER)");
+}
+
 void KopDbTest::PrepareRepository()
 {
     KopCollection none(KYVA_Int(0), "", "");
