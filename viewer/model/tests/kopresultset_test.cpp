@@ -365,6 +365,26 @@ TEST_P(KopFetch, StatementsOverARelation)
     EXPECT_EQ("select 29", Column(downRows, 2)[0]);
 }
 
+TEST_P(KopFetch, WhatTheStatementNeedsIsReadBeforeTheThreadStarts)
+{
+    Open();
+    Target("INSERT INTO QEL_PHD_HEADER VALUES (1, '8.0', 5, 375904118)");
+    Target("INSERT INTO QEL_PHD_EVENT VALUES (11, 'Statement text', 'SQLSegment', 1, 'Execute')");
+    Target("INSERT INTO QEL_PHD_RELATED_ITEMS VALUES ('SQL_TEXT_HASH_END', 'SQL_TEXT_HASH', 11)");
+    // The pairs of the relation and the segment's items were not read yet:
+    // the first build reads them, the items' descriptions from the
+    // repository, which the worker thread never connects to.
+    KopDataView* v = View({"UCPU_END"});
+    v->AddRelation(static_cast<KopRelation*>(m_exec->GetRelations().Lookup(1)));
+    KopEvent* seg = m_c->FindEventByName("SQLSegment");
+    KopResultSet rs;
+    rs.m_pDataView = v;
+    ASSERT_EQ(KY_STATUS_OK, RunFetch(rs));
+    EXPECT_TRUE(kopfake::Messages().empty()) << MessageTexts();
+    EXPECT_EQ(15, rs.m_rows.Count());
+    EXPECT_EQ(6, seg->GetItems().Count()) << "the segment's items are all there";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, KopFetch, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace
