@@ -12,6 +12,7 @@
 #include "kyex.h"
 
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -21,6 +22,26 @@ const KYST_String kSegmentEvent("SQLSegment");
 const KYST_String kSqlTextItem("SQL_TEXT");
 const KYST_String kHashItem("SQL_TEXT_HASH");
 const KYST_String kAddressItem("LIB_CACHE_ADDR");
+
+// A row's copy of a define value: the value alone, without the define's
+// name (a copy per cell, so the name would cost an allocation per cell).
+KYEL_Element* CopyValue(KYEL_Element* define, char kind)
+{
+    switch (kind) {
+    case 'i': return new KYVA_Int(static_cast<KYVA_Int*>(define)->Get());
+    case 'f': return new KYVA_Float(static_cast<KYVA_Float*>(define)->Get());
+    case 's': return new KYST_String(static_cast<KYST_String*>(define)->Str());
+    default: return define->Clone();
+    }
+}
+
+char KindOf(KYEL_Element* value)
+{
+    if (typeid(*value) == typeid(KYVA_Int)) return 'i';
+    if (typeid(*value) == typeid(KYVA_Float)) return 'f';
+    if (typeid(*value) == typeid(KYST_String)) return 's';
+    return 'c';
+}
 
 void DeleteAll(KYLI_List& list)
 {
@@ -172,6 +193,8 @@ bool KopResultSet::Prepare()
     m_pDataView->BuildDefineList(m_defines);
     m_pDataView->SetFetchedColumns();
     m_nLimit = m_pDataView->m_rowLimit.Get();
+    m_kinds.clear();
+    for (int i = 1; i <= m_defines.Count(); ++i) m_kinds.push_back(KindOf(m_defines.Lookup(i)));
     return true;
 }
 
@@ -214,7 +237,8 @@ void KopResultSet::Fetch()
         while (stream->Fetch() == KY_STATUS_OK) {
             KopResultRow* row = new KopResultRow;
             m_rows.Append(row);
-            for (int i = 1; i <= m_defines.Count(); ++i) row->m_values.Append(m_defines.Lookup(i)->Clone());
+            for (int i = 1; i <= m_defines.Count(); ++i)
+                row->m_values.Append(CopyValue(m_defines.Lookup(i), m_kinds[static_cast<size_t>(i - 1)]));
             ++m_nRowCount;
             if (limit > 0 && m_nRowCount >= limit) break;
         }

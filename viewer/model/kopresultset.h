@@ -21,6 +21,7 @@
 #include "kyva.h"
 
 #include <atomic>
+#include <string>
 
 class KopDataView;
 class KYDB_ReadOnlyTxn;
@@ -87,6 +88,7 @@ private:
     KYST_String m_targetLogon;            // the collection's, copied at Prepare
     bool m_bNothingToFetch = false;
     int m_nLimit = 0;                     // the view's row limit, copied at Prepare
+    std::string m_kinds;                  // per define: 'i', 'f', 's' or 'c' (copied by Clone)
     KYDB_ReadOnlyTxn* m_pTxn = nullptr;   // owned, while the stream is open
     std::atomic<int> m_state{kIdle};
 };
