@@ -4,6 +4,7 @@
 #include "kopcollection.h"
 #include "kopevent.h"
 #include "kopitem.h"
+#include "koplist.h"
 #include "kopmessage.h"
 #include "kopmultiview.h"
 #include "koprelation.h"
@@ -22,12 +23,6 @@ std::string Decimal(int n) { return std::to_string(n); }
 std::string Marker(int i) { return ":" + Decimal(i); }
 
 }  // namespace
-
-void KopAppendUnique(KYLI_List& list, const KYLI_List& from)
-{
-    for (int i = 1; i <= from.Count(); ++i)
-        if (!list.Contains(from.Lookup(i))) list.Append(from.Lookup(i));
-}
 
 KopDataView::KopDataView(KopMultiView* owner)
     : m_pOwner(owner), m_pCurrentRow(new KopResultRow), m_pFilterRow(new KopResultRow), m_rowLimit(15)

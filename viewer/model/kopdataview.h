@@ -119,7 +119,4 @@ protected:
     void AppendEnding(KYST_String& sql);
 };
 
-// Appends each element of from that list does not hold yet.
-void KopAppendUnique(KYLI_List& list, const KYLI_List& from);
-
 #endif

@@ -4,6 +4,7 @@
 
 #include "kopcollection.h"
 #include "kopdbutil.h"
+#include "koplist.h"
 #include "kopmessage.h"
 #include "koprelation.h"
 #include "kopstrings.h"
@@ -13,12 +14,6 @@
 #include "qelsql.h"
 
 namespace {
-
-void DeleteAll(KYLI_List& list)
-{
-    for (int i = 1; i <= list.Count(); ++i) delete list.Lookup(i);
-    list.Purge();
-}
 
 // Names read from the data go into statements as they are; one that is no
 // identifier leaves its item out, with a message that names it.
@@ -62,14 +57,14 @@ void KopEventItem::SetColumnHeader(const KYST_String& text)
 
 KopEvent::~KopEvent()
 {
-    DeleteAll(m_items);
-    DeleteAll(m_aggregateItems);
-    DeleteAll(m_relations);
+    KopDeleteAll(m_items);
+    KopDeleteAll(m_aggregateItems);
+    KopDeleteAll(m_relations);
     if (m_pStatItems) {
-        DeleteAll(*m_pStatItems);
+        KopDeleteAll(*m_pStatItems);
         delete m_pStatItems;
     }
-    DeleteAll(m_drilldownViews);
+    KopDeleteAll(m_drilldownViews);
 }
 
 KYEL_Element* KopEvent::Clone() const

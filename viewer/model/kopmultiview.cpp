@@ -5,6 +5,7 @@
 #include "kopdataview.h"
 #include "kopevent.h"
 #include "kopitem.h"
+#include "koplist.h"
 #include "kopmessage.h"
 #include "kopsqlstatsview.h"
 #include "kydb.h"
@@ -49,8 +50,7 @@ KopMultiView::KopMultiView(KopCollection* collection, int viewsLoaded)
 
 KopMultiView::~KopMultiView()
 {
-    for (int i = 1; i <= m_dataViews.Count(); ++i) delete m_dataViews.Lookup(i);
-    m_dataViews.Purge();
+    KopDeleteAll(m_dataViews);
 }
 
 void KopMultiView::AddDataView(KopDataView* view)
@@ -76,8 +76,7 @@ int KopMultiView::LoadDataViews()
     static const KYST_String mapSql(
         "SELECT DISTINCT QEL_VIEW_ID FROM QEL_MULTI_VIEW_MAP WHERE MULTI_VIEW_ID = :1 ORDER BY QEL_VIEW_ID");
     if (m_bViewsLoaded) return 1;
-    for (int i = 1; i <= m_dataViews.Count(); ++i) delete m_dataViews.Lookup(i);
-    m_dataViews.Purge();
+    KopDeleteAll(m_dataViews);
     std::vector<int> ids;
     try {
         KYDB_ReadOnlyTxn txn(KYDB_Connection::Repository());

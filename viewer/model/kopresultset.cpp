@@ -5,6 +5,7 @@
 #include "kopdataview.h"
 #include "kopevent.h"
 #include "kopitem.h"
+#include "koplist.h"
 #include "kopmessage.h"
 #include "kopmultiview.h"
 #include "koptable.h"
@@ -43,12 +44,6 @@ char KindOf(KYEL_Element* value)
     return 'c';
 }
 
-void DeleteAll(KYLI_List& list)
-{
-    for (int i = 1; i <= list.Count(); ++i) delete list.Lookup(i);
-    list.Purge();
-}
-
 }  // namespace
 
 KopResultRow::~KopResultRow()
@@ -60,7 +55,7 @@ KopResultRow::~KopResultRow()
 
 void KopResultRow::ClearValues()
 {
-    DeleteAll(m_values);
+    KopDeleteAll(m_values);
 }
 
 void KopResultRow::SetIdentity(const KYVA_Value* hash, const KYVA_Value* address)
@@ -166,13 +161,13 @@ void KopResultRow::LoadSqlText(KopDataView* view)
 KopResultSet::~KopResultSet()
 {
     ClearRows();
-    DeleteAll(m_binds);
-    DeleteAll(m_defines);
+    KopDeleteAll(m_binds);
+    KopDeleteAll(m_defines);
 }
 
 void KopResultSet::ClearRows()
 {
-    DeleteAll(m_rows);
+    KopDeleteAll(m_rows);
     m_nRowCount = 0;
 }
 
@@ -180,8 +175,8 @@ bool KopResultSet::Prepare()
 {
     int expected = kIdle;
     if (!m_pDataView || !m_state.compare_exchange_strong(expected, kPrepared)) return false;
-    DeleteAll(m_binds);
-    DeleteAll(m_defines);
+    KopDeleteAll(m_binds);
+    KopDeleteAll(m_defines);
     m_nRowCount = 0;
     KopCollection* collection = m_pDataView->GetCollection();
     m_targetLogon.Copy(collection ? collection->m_targetLogon : KYST_String());
@@ -205,8 +200,8 @@ void KopResultSet::Finish()
         delete m_pTxn;
         m_pTxn = nullptr;
     }
-    DeleteAll(m_binds);
-    DeleteAll(m_defines);
+    KopDeleteAll(m_binds);
+    KopDeleteAll(m_defines);
     KYDB_Connection::DisconnectTarget();
     m_state.store(kIdle);
 }

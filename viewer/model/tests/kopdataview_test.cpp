@@ -13,6 +13,7 @@
 #include "kopseamfakes.h"
 #include "kopsqlstatsview.h"
 #include "koptable.h"
+#include "koplist.h"
 
 #include <functional>
 #include <memory>
@@ -84,12 +85,6 @@ std::vector<std::string> VariableNames(KYLI_List& list)
     std::vector<std::string> names;
     for (int i = 1; i <= list.Count(); ++i) names.push_back(static_cast<KYVA_Value*>(list.Lookup(i))->VariableName());
     return names;
-}
-
-void DeleteAll(KYLI_List& list)
-{
-    for (int i = 1; i <= list.Count(); ++i) delete list.Lookup(i);
-    list.Purge();
 }
 
 struct SqlCase {
@@ -291,8 +286,8 @@ TEST(KopDataViewSql, WorkedCases)
             names.push_back(static_cast<KopItem*>(v->m_selectList.Lookup(i))->GetName().Str());
         EXPECT_EQ(names, VariableNames(defines));
         EXPECT_EQ(c.displayed, v->GetDisplayedItemCount());
-        DeleteAll(binds);
-        DeleteAll(defines);
+        KopDeleteAll(binds);
+        KopDeleteAll(defines);
     }
 }
 
