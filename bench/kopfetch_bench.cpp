@@ -199,6 +199,19 @@ Figures FetchThroughSqlite(const std::string& file, const KYST_String& sql, int 
     return f;
 }
 
+// The best of three runs (the machine is shared): the least first-row and
+// the least total time.
+template <typename Run> Figures Best(Run run)
+{
+    Figures best = run();
+    for (int i = 0; i < 2; ++i) {
+        Figures f = run();
+        if (f.firstMs < best.firstMs) best.firstMs = f.firstMs;
+        if (f.totalMs < best.totalMs) best.totalMs = f.totalMs;
+    }
+    return best;
+}
+
 struct Model {
     std::unique_ptr<KopCollection> collection;
     std::unique_ptr<KopMultiView> owner;
@@ -274,13 +287,13 @@ int main()
     // Once each to warm the file's pages, then measured.
     FetchThroughSqlite(target->File(), m.view->GetSql(), 0);
     FetchThroughView(m.view);
-    Figures layer = FetchThroughView(m.view);
-    Figures plain = FetchThroughSqlite(target->File(), m.view->m_sql, 0);
+    Figures layer = Best([&] { return FetchThroughView(m.view); });
+    Figures plain = Best([&] { return FetchThroughSqlite(target->File(), m.view->m_sql, 0); });
     Print("unsorted, no limit", layer, plain);
     Sorted(m);
     FetchThroughSqlite(target->File(), m.view->GetSql(), 15);
-    layer = FetchThroughView(m.view);
-    plain = FetchThroughSqlite(target->File(), m.view->m_sql, 15);
+    layer = Best([&] { return FetchThroughView(m.view); });
+    plain = Best([&] { return FetchThroughSqlite(target->File(), m.view->m_sql, 15); });
     Print("sorted, limit 15", layer, plain);
     KYDB_Connection::DisconnectTarget();
     KYDB_Connection::DisconnectRepository();
@@ -291,9 +304,9 @@ int main()
     long pgNumber = 0;
     if (pgRepo && Fill(*pgTarget, &pgNumber, &table) && Open(*pgTarget, *pgRepo, pgNumber, &pm)) {
         FetchThroughView(pm.view);
-        Figures all = FetchThroughView(pm.view);
+        Figures all = Best([&] { return FetchThroughView(pm.view); });
         Sorted(pm);
-        Figures top = FetchThroughView(pm.view);
+        Figures top = Best([&] { return FetchThroughView(pm.view); });
         printf("PostgreSQL             unsorted: first row %.2f ms, %.0f rows/second (%d rows); sorted, limit 15: "
                "first row %.2f ms, %.1f ms in all\n",
                all.firstMs, all.Rate(), all.rows, top.firstMs, top.totalMs);

@@ -232,6 +232,7 @@ void KopResultSet::Fetch()
         while (stream->Fetch() == KY_STATUS_OK) {
             KopResultRow* row = new KopResultRow;
             m_rows.Append(row);
+            row->m_values.Reserve(m_defines.Count());
             for (int i = 1; i <= m_defines.Count(); ++i)
                 row->m_values.Append(CopyValue(m_defines.Lookup(i), m_kinds[static_cast<size_t>(i - 1)]));
             ++m_nRowCount;
