@@ -383,6 +383,67 @@ TEST(KopDataViewCopies, SettingsItemsAndRows)
     EXPECT_NE(nullptr, dynamic_cast<KopSqlStatsView*>(stats.get()));
 }
 
+TEST(KopDataViewItems, SelectableDisplayedAndSqlDetail)
+{
+    kopfake::Reset();
+    Model t;
+    auto* shown = new KopAggregateItem(t.exec);
+    shown->SetName("SQL_SECONDS");
+    shown->SetDataType(kKopItemFloat);
+    shown->SetTable(t.m.m_collection.m_tables.FindOrAdd("KOP_SQL_DETAIL"));
+    t.exec->AdoptItem(shown, true);
+    auto* hidden = new KopAggregateItem(t.exec);
+    hidden->SetName("INTERNAL");
+    hidden->SetVisible(0);
+    t.exec->AdoptItem(hidden, true);
+    t.text->SetVisible(0);
+
+    KopDataView* v = t.View(t.standard);
+    KYLI_List selectable;
+    selectable.Append(t.rows);   // emptied first
+    v->GetSelectableItems(selectable);
+    std::vector<KYEL_Element*> expected = {shown, t.hash, t.stamp};
+    ASSERT_EQ(3, selectable.Count());
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(expected[static_cast<size_t>(i - 1)], selectable.Lookup(i)) << i;
+
+    KopSqlStatsView stats(&t.drill);
+    stats.SetEvent(t.fetch);
+    stats.GetSelectableItems(selectable);
+    EXPECT_EQ(19, selectable.Count()) << "the Fetch list";
+    stats.SetEvent(t.m.AddEvent("Wait", "WAIT_EVENTS", 13));
+    stats.GetSelectableItems(selectable);
+    EXPECT_EQ(0, selectable.Count());
+
+    // Hidden pair columns stand after the displayed ones; positions count
+    // displayed items only.
+    v->m_displayEventItems.Append(t.text);
+    v->m_relations.Append(t.relation);
+    v->GetSql();
+    EXPECT_EQ(1, v->GetDisplayedItemCount());
+    EXPECT_EQ(1, v->GetDisplayedItemPosition(1));
+    EXPECT_EQ(0, v->GetDisplayedItemPosition(2));
+    EXPECT_EQ(t.text, v->GetDisplayedItem(1));
+    EXPECT_EQ(nullptr, v->GetDisplayedItem(2));
+    EXPECT_FALSE(v->IsDisplayedItem(t.hash));
+
+    // An aggregate item of the SQL detail table joins its relation and
+    // marks the view as one with SQL detail.
+    EXPECT_EQ(0, v->HasSqlDetail());
+    auto* detail = new KopRelation(t.exec, KYVA_Int(2), "kop_sql_detail", "Statement detail");
+    detail->AdoptItemPair(t.hash, shown);
+    t.exec->AdoptRelation(detail);
+    v->m_displayAggregateItems.Append(shown);
+    EXPECT_EQ(1, v->HasSqlDetail());
+    v->GetSql();
+    EXPECT_TRUE(v->m_relations.Contains(detail)) << "added from the aggregate item's table";
+    EXPECT_NE(-1, v->m_sql.Find(" AND K.SQL_SECONDS=E.SQL_TEXT_HASH")) << v->m_sql.Str();
+    EXPECT_TRUE(kopfake::Messages().empty());
+    KopDataView* d = t.View(t.drill);
+    EXPECT_EQ(0, d->HasSqlDetail());
+    d->SetFilterItems(v->m_selectList);
+    EXPECT_EQ(1, d->HasSqlDetail()) << "a drilldown looks at its filter items";
+}
+
 TEST(KopDataViewConstruction, PreferencesOfTheCollection)
 {
     MemoryCollection m;
