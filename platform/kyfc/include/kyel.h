@@ -32,6 +32,9 @@ public:
     void Append(KYEL_Element* e) { m_items.push_back(e); }
     int Count() const { return static_cast<int>(m_items.size()); }
     bool IsEmpty() const { return m_items.empty(); }
+    // Makes room for count entries at once (a list filled to a known size
+    // grows once).
+    void Reserve(int count) { m_items.reserve(static_cast<size_t>(count)); }
     // First element and cursor at it; null when the list is empty.
     KYEL_Element* First();
     // The element after the cursor; null (and the cursor cleared) past the end.
