@@ -185,20 +185,31 @@ TEST_F(Viewers, ClosingWaitsForBothViewersThenQuitsWithZero)
     FakeViewer::s_nDrainWorkMs = 20;
     HWND hFrame = TestApp().Frame()->m_hWnd;
     ::PostMessage(hFrame, WM_CLOSE, 0, 0);
-    PumpUntilIdle();
-    EXPECT_TRUE(::IsWindow(hFrame));
-    for (FakeViewer* p : FakeViewer::s_started) {
-        EXPECT_GE(p->m_nCloseRequests, 1);
-        ASSERT_TRUE(WaitForThreadEnd(p));
-    }
-    // The next pass of the timer finds none running.
-    MSG msg;
+    auto running = [] {
+        int n = 0;
+        for (FakeViewer* p : FakeViewer::s_started) {
+            DWORD dwExit = 0;
+            if (::GetExitCodeThread(p->m_hThread, &dwExit) && dwExit == STILL_ACTIVE) ++n;
+        }
+        return n;
+    };
+    // One message at a time, so a queue that never runs empty cannot hold
+    // the test; the window must stay while a viewer runs.
+    bool bGoneTooEarly = false;
     DWORD dwStart = ::GetTickCount();
-    while (::IsWindow(hFrame) && ::GetTickCount() - dwStart < 30000) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        PumpUntilIdle();
+    while (::IsWindow(hFrame) && ::GetTickCount() - dwStart < 15000) {
+        MSG msg;
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            AfxPumpMessage();
+        else
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        if (!::IsWindow(hFrame) && running() > 0) bGoneTooEarly = true;
     }
+    EXPECT_FALSE(bGoneTooEarly);
     EXPECT_FALSE(::IsWindow(hFrame));
+    EXPECT_EQ(0, running());
+    for (FakeViewer* p : FakeViewer::s_started) EXPECT_GE(p->m_nCloseRequests, 1);
+    MSG msg;
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
     EXPECT_EQ(0, (int)msg.wParam);
     TestApp().m_pMainWnd = nullptr;
