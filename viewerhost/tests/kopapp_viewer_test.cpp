@@ -8,6 +8,7 @@
 #include "lumappviewer.h"
 
 #include "fxtesthook.h"
+#include "qeltestsupport.h"
 
 namespace {
 
@@ -230,6 +231,28 @@ TEST_F(Viewers, HelpFromAViewerReachesWinHelpWithTheHostsHelpFile)
     EXPECT_EQ(std::string((LPCTSTR)TestApp().m_strHelpPath), file);
     EXPECT_NE(std::string::npos, file.find("qelh"));
     EXPECT_EQ(">concept", file.substr(file.size() - 8));
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the main window listing the
+// collections.  QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).
+TEST_F(Viewers, DISABLED_PictureOfTheMainWindow)
+{
+    SelectRow(0);
+    CFrameWnd* pFrame = TestApp().Frame();
+    pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 460, 220, SWP_SHOWWINDOW);
+    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpUntilIdle();
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    CRect rc;
+    pFrame->GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "viewerhost.bmp"));
 }
 
 }  // namespace
