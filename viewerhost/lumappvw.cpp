@@ -27,8 +27,7 @@ BOOL LumappCollectionListCtrl::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!BrevMultiColumnCtrl::PreCreateWindow(cs))
         return FALSE;
-    cs.style &= ~WS_BORDER;
-    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    KopReportListCtrl::ClearFrameStyles(cs);
     return TRUE;
 }
 
@@ -74,9 +73,8 @@ void LumappCollectionListCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult)
 
 void LumappCollectionListCtrl::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const NMLISTVIEW* pItem = (const NMLISTVIEW*)pNMHDR;
-    if ((pItem->uChanged & LVIF_STATE) && (pItem->uNewState & LVIS_SELECTED))
-        m_nSelected = pItem->iItem < GetItemCount() ? pItem->iItem : -1;
+    // Deselection keeps the row selected last.
+    m_nSelected = KopReportListCtrl::SelectedAfterChange(*this, (const NMLISTVIEW*)pNMHDR, m_nSelected);
     *pResult = 0;
 }
 

@@ -46,9 +46,21 @@ BOOL KopReportListCtrl::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!BrevMultiColumnCtrl::PreCreateWindow(cs))
         return FALSE;
+    ClearFrameStyles(cs);
+    return TRUE;
+}
+
+void KopReportListCtrl::ClearFrameStyles(CREATESTRUCT& cs)
+{
     cs.style &= ~WS_BORDER;
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
-    return TRUE;
+}
+
+int KopReportListCtrl::SelectedAfterChange(const CListCtrl& list, const NMLISTVIEW* pItem, int nSelected)
+{
+    if ((pItem->uChanged & LVIF_STATE) && (pItem->uNewState & LVIS_SELECTED))
+        return pItem->iItem < list.GetItemCount() ? pItem->iItem : -1;
+    return nSelected;
 }
 
 void KopReportListCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult)
@@ -58,9 +70,7 @@ void KopReportListCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult)
 
 void KopReportListCtrl::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const NMLISTVIEW* pItem = (const NMLISTVIEW*)pNMHDR;
-    if ((pItem->uChanged & LVIF_STATE) && (pItem->uNewState & LVIS_SELECTED))
-        m_nSelectedItem = pItem->iItem < GetItemCount() ? pItem->iItem : -1;
+    m_nSelectedItem = SelectedAfterChange(*this, (const NMLISTVIEW*)pNMHDR, m_nSelectedItem);
     *pResult = 0;
 }
 

@@ -55,6 +55,12 @@ public:
     // in and 1 pixel down, clipped to rc.
     static void DrawCellText(HDC hDC, const char* pszText, const RECT& rc);
 
+    // What the report lists share with other lists of the maker's base:
+    // the creation without border and client edge, and the selected row
+    // after an item-changed notification (nSelected when it selects none).
+    static void ClearFrameStyles(CREATESTRUCT& cs);
+    static int SelectedAfterChange(const CListCtrl& list, const NMLISTVIEW* pItem, int nSelected);
+
     int m_nSelectedItem;   // the selected row, -1 for none
     int m_bActive;         // 1: selection in highlight colours, 0: in menu colours
 
