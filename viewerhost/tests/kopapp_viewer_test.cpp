@@ -7,6 +7,7 @@
 
 #include "lumappviewer.h"
 
+#include "fxres.h"
 #include "fxtesthook.h"
 #include "qeltestsupport.h"
 
@@ -231,6 +232,22 @@ TEST_F(Viewers, HelpFromAViewerReachesWinHelpWithTheHostsHelpFile)
     EXPECT_EQ(std::string((LPCTSTR)TestApp().m_strHelpPath), file);
     EXPECT_NE(std::string::npos, file.find("qelh"));
     EXPECT_EQ(">concept", file.substr(file.size() - 8));
+}
+
+// Print preview of the view: a window of its own over the main window, showing
+// the view's (empty) page; closing it leaves the main window as it was.
+TEST_F(Viewers, PrintPreviewShowsAPageWindowOverTheMainWindow)
+{
+    HWND hFrame = TestApp().Frame()->m_hWnd;
+    TestApp().Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    PumpUntilIdle();
+    HWND hPreview = ::FindWindowA(nullptr, "Print Preview");
+    ASSERT_NE(nullptr, hPreview);
+    EXPECT_EQ(hFrame, ::GetWindow(hPreview, GW_OWNER));
+    ::SendMessage(hPreview, WM_CLOSE, 0, 0);
+    PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(hPreview));
+    EXPECT_TRUE(::IsWindow(hFrame));
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ namespace {
 class FxPreviewWnd : public CWnd
 {
 public:
-    FxPreviewWnd(CView* pView, const CSize& sizePage) : m_pView(pView), m_sizePage(sizePage) {}
+    FxPreviewWnd(CView* pView, const CSize& sizePage) : m_hView(pView->GetSafeHwnd()), m_sizePage(sizePage) {}
 
     afx_msg void OnPaint()
     {
@@ -161,10 +161,12 @@ public:
             CPrintInfo info;
             info.m_bPreview = TRUE;
             info.m_rectDraw.SetRect(0, 0, m_sizePage.cx, m_sizePage.cy);
-            if (m_pView != NULL && ::IsWindow(m_pView->GetSafeHwnd()))
+            // The view is found by its window: one closed meanwhile draws nothing.
+            CView* pView = (CView*)CWnd::FromHandlePermanent(m_hView);
+            if (pView != NULL)
             {
-                m_pView->OnPrepareDC(&dc, &info);
-                m_pView->OnPrint(&dc, &info);
+                pView->OnPrepareDC(&dc, &info);
+                pView->OnPrint(&dc, &info);
             }
             dc.Detach();
             ::RestoreDC(hDC, nSaved);
@@ -173,7 +175,7 @@ public:
     }
     void PostNcDestroy() override { delete this; }
 
-    CView* m_pView;
+    HWND m_hView;
     CSize m_sizePage;
     DECLARE_MESSAGE_MAP()
 };
