@@ -20,15 +20,24 @@
 
 class CSplitterWnd;
 
-// What printing passes to a view's printing steps.  Printing itself is not
-// offered; the members exist for the views that override the steps.
+// What printing passes to a view's printing steps.  The print command runs
+// pages m_nMinPage to m_nMaxPage (one page unless the view says otherwise)
+// on the printer DC that DoPreparePrinting chose; the preview shows the
+// first page in a window of its own.
 struct CPrintInfo
 {
-    CPrintInfo() : m_bPreview(FALSE), m_bContinuePrinting(TRUE), m_nCurPage(1), m_nNumPreviewPages(1) {}
+    CPrintInfo()
+        : m_bPreview(FALSE), m_bContinuePrinting(TRUE), m_nCurPage(1), m_nNumPreviewPages(1), m_nMinPage(1),
+          m_nMaxPage(1), m_hPrinterDC(NULL)
+    {
+    }
     BOOL m_bPreview;
     BOOL m_bContinuePrinting;
     UINT m_nCurPage;
     UINT m_nNumPreviewPages;
+    UINT m_nMinPage;
+    UINT m_nMaxPage;
+    HDC m_hPrinterDC;      // the chosen printer (owned by the print command), or null
     CRect m_rectDraw;
 };
 
@@ -60,9 +69,20 @@ public:
     // Prepares the device context for drawing; the base does nothing.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL);
 
-    // Printing steps (printing itself is not offered; these are the
-    // hooks views override).
+    // Printing steps, the hooks views override.  OnPreparePrinting answers
+    // FALSE unless a view prints (it then calls DoPreparePrinting).
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    // The print dialog (printer and copies); TRUE with pInfo->m_hPrinterDC
+    // set when the user chose a printer.  For a preview the default printer
+    // is taken without a dialog, and a preview also goes on without one.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The print command (ID_FILE_PRINT, ID_FILE_PRINT_DIRECT): the view's
+    // pages on the chosen printer through OnPrepareDC and OnPrint.
+    afx_msg void OnFilePrint();
+    // The print-preview command (ID_FILE_PRINT_PREVIEW): the view's first
+    // page, drawn through OnPrepareDC and OnPrint, scaled into a popup
+    // window over the main window, closed with its window.
+    afx_msg void OnFilePrintPreview();
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);

@@ -75,6 +75,146 @@ BOOL CView::OnPreparePrinting(CPrintInfo*)
     return FALSE;
 }
 
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    PRINTDLGA pd = {};
+    pd.lStructSize = sizeof(pd);
+    CWnd* pMain = AfxGetMainWnd();
+    pd.hwndOwner = pMain != NULL ? pMain->GetSafeHwnd() : NULL;
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    if (pInfo->m_bPreview)
+        pd.Flags |= PD_RETURNDEFAULT;
+    BOOL bChosen = ::PrintDlgA(&pd);
+    if (pd.hDevMode != NULL)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames != NULL)
+        ::GlobalFree(pd.hDevNames);
+    if (!bChosen || pd.hDC == NULL)
+        return pInfo->m_bPreview;   // a preview shows a page of the screen's own size instead
+    pInfo->m_hPrinterDC = pd.hDC;
+    return TRUE;
+}
+
+void CView::OnFilePrint()
+{
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info) || info.m_hPrinterDC == NULL)
+        return;
+    CDC dc;
+    dc.Attach(info.m_hPrinterDC);
+    CString strTitle = m_pDocument != NULL ? m_pDocument->GetTitle() : CString();
+    DOCINFOA di = {};
+    di.cbSize = sizeof(di);
+    di.lpszDocName = strTitle;
+    if (::StartDocA(dc, &di) > 0)
+    {
+        OnBeginPrinting(&dc, &info);
+        for (info.m_nCurPage = info.m_nMinPage; info.m_nCurPage <= info.m_nMaxPage && info.m_bContinuePrinting;
+             ++info.m_nCurPage)
+        {
+            if (::StartPage(dc) <= 0)
+                break;
+            info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+            OnPrepareDC(&dc, &info);
+            OnPrint(&dc, &info);
+            ::EndPage(dc);
+        }
+        ::EndDoc(dc);
+        OnEndPrinting(&dc, &info);
+    }
+    dc.DeleteDC();
+}
+
+namespace {
+
+// The preview window: one page (white, with the view's drawing on it) as
+// large as the window allows, in the page's proportions.
+class FxPreviewWnd : public CWnd
+{
+public:
+    FxPreviewWnd(CView* pView, const CSize& sizePage) : m_hView(pView->GetSafeHwnd()), m_sizePage(sizePage) {}
+
+    afx_msg void OnPaint()
+    {
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(m_hWnd, &ps);
+        CRect rc;
+        GetClientRect(&rc);
+        ::FillRect(hDC, &rc, (HBRUSH)::GetStockObject(GRAY_BRUSH));
+        int cx = rc.Width() - 16, cy = rc.Height() - 16;
+        if (cx > 0 && cy > 0 && m_sizePage.cx > 0 && m_sizePage.cy > 0)
+        {
+            if ((double)cx / m_sizePage.cx > (double)cy / m_sizePage.cy)
+                cx = (int)((double)cy * m_sizePage.cx / m_sizePage.cy);
+            else
+                cy = (int)((double)cx * m_sizePage.cy / m_sizePage.cx);
+            CRect rcPage(8, 8, 8 + cx, 8 + cy);
+            ::FillRect(hDC, &rcPage, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+            int nSaved = ::SaveDC(hDC);
+            ::IntersectClipRect(hDC, rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
+            ::SetMapMode(hDC, MM_ANISOTROPIC);
+            ::SetWindowExtEx(hDC, m_sizePage.cx, m_sizePage.cy, NULL);
+            ::SetViewportExtEx(hDC, cx, cy, NULL);
+            ::SetViewportOrgEx(hDC, rcPage.left, rcPage.top, NULL);
+            CDC dc;
+            dc.Attach(hDC);
+            CPrintInfo info;
+            info.m_bPreview = TRUE;
+            info.m_rectDraw.SetRect(0, 0, m_sizePage.cx, m_sizePage.cy);
+            // The view is found by its window: one closed meanwhile draws nothing.
+            CView* pView = (CView*)CWnd::FromHandlePermanent(m_hView);
+            if (pView != NULL)
+            {
+                pView->OnPrepareDC(&dc, &info);
+                pView->OnPrint(&dc, &info);
+            }
+            dc.Detach();
+            ::RestoreDC(hDC, nSaved);
+        }
+        ::EndPaint(m_hWnd, &ps);
+    }
+    void PostNcDestroy() override { delete this; }
+
+    HWND m_hView;
+    CSize m_sizePage;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FxPreviewWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+void CView::OnFilePrintPreview()
+{
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info))
+        return;
+    CSize sizePage;
+    if (info.m_hPrinterDC != NULL)
+    {
+        sizePage.cx = ::GetDeviceCaps(info.m_hPrinterDC, HORZRES);
+        sizePage.cy = ::GetDeviceCaps(info.m_hPrinterDC, VERTRES);
+        ::DeleteDC(info.m_hPrinterDC);
+    }
+    else
+    {
+        // No printer: a letter page at the screen's resolution.
+        HDC hScreen = ::GetDC(NULL);
+        sizePage.cx = ::GetDeviceCaps(hScreen, LOGPIXELSX) * 17 / 2;
+        sizePage.cy = ::GetDeviceCaps(hScreen, LOGPIXELSY) * 11;
+        ::ReleaseDC(NULL, hScreen);
+    }
+    CWnd* pMain = AfxGetMainWnd();
+    FxPreviewWnd* pPreview = new FxPreviewWnd(this, sizePage);
+    if (!pPreview->CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "Print Preview",
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 400, 500, pMain != NULL ? pMain->GetSafeHwnd() : NULL, NULL))
+        delete pPreview;
+}
+
 void CView::OnBeginPrinting(CDC*, CPrintInfo*)
 {
 }
