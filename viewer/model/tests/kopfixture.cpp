@@ -1,6 +1,8 @@
 // The model tests' shared database fixture.
 #include "kopfixture.h"
 
+#include "kopstatcandidate.h"
+
 #include "formatter.h"
 #include "kopseamfakes.h"
 #include "kydb.h"
@@ -94,6 +96,12 @@ void KopDbTest::Fresh()
     ASSERT_TRUE(nodeformat::EnsureSchema(*m_session, &why)) << why;
     KYMM_Message::Purge();
     kopfake::Reset();
+    // A first load offers the collection's statistics: these tests make the
+    // tables they need themselves, so nothing is computed.
+    kopfake::SetChoose([](KYLI_List* candidates) {
+        for (int i = 1; i <= candidates->Count(); ++i)
+            static_cast<KopStatCandidate*>(candidates->Lookup(i))->m_bChecked = 0;
+    });
     KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));
     KYDB_Connection::ConnectToRepository(KYST_String(m_repo->Connect()));
 }
