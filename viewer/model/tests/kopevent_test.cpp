@@ -30,17 +30,19 @@ public:
     }
     void Header(int id, const char* version)
     {
-        Target("INSERT INTO QEL_PHD_HEADER VALUES (" + std::to_string(id) + ", '" + version + "', 5, 375904118)");
+        Target("INSERT INTO QEL_PHD_HEADER (HEADER_ID, VENDOR, FACILITY_NUMBER, FACILITY_VERSION) VALUES (" +
+               std::to_string(id) + ", 375904118, 5, '" + version + "')");
     }
     void Relation(int eventId, int header, const char* event, const char* related)
     {
-        Target("INSERT INTO QEL_PHD_EVENT VALUES (" + std::to_string(eventId) + ", 'rel " + std::to_string(eventId) +
-               "', '" + related + "', " + std::to_string(header) + ", '" + event + "')");
+        Target("INSERT INTO QEL_PHD_EVENT (EVENT_ID, DESCRIPTION, RELATED_EVENT, HEADER_ID, EVENT) VALUES (" +
+               std::to_string(eventId) + ", 'rel " + std::to_string(eventId) + "', '" + related + "', " +
+               std::to_string(header) + ", '" + event + "')");
     }
     void Pair(int eventId, const char* item, const char* related)
     {
-        Target(std::string("INSERT INTO QEL_PHD_RELATED_ITEMS VALUES ('") + item + "', '" + related + "', " +
-               std::to_string(eventId) + ")");
+        Target(std::string("INSERT INTO QEL_PHD_RELATED_ITEMS (ITEM, RELATED_ITEM, EVENT_ID) VALUES ('") + item +
+               "', '" + related + "', " + std::to_string(eventId) + ")");
     }
     void AggregateTable()
     {
@@ -216,44 +218,47 @@ TEST_P(KopEventLoad, AggregateItems)
 TEST_P(KopEventLoad, RelationsByHeaderVersion)
 {
     long n = Collection();
-    RelationTables();
-    Header(1, "7.3");
-    Header(2, "8.0");
-    Header(3, "8.0.5");
-    Header(4, "10.0");
-    Header(5, "7.3");
-    Relation(11, 1, "Execute", "sqlsegment");
-    Relation(12, 2, "Execute", "PP_EXEC_STATS");
-    Relation(13, 3, "Execute", "Fetch");
-    Relation(14, 4, "Execute", "Fetch");
-    Relation(15, 5, "Execute", "sqlsegment");
-    Relation(16, 2, "Fetch", "Execute");
-    Pair(11, "sql_text_hash_end", "SQL_TEXT_HASH");
-    Pair(11, "LIB_CACHE_ADDR_END", "lib_cache_addr");
-    Pair(11, "NO_SUCH_ITEM", "SQL_TEXT_HASH");
-    Pair(12, "SQL_TEXT_HASH_END", "TOTAL_CPU");
     AggregateTable();
     Aggregate("Execute", "TOTAL_CPU", "PP_EXEC_STATS", kKopItemFloat);
+    // The load makes the relationship tables with the server facility's
+    // shipped rows (headers 1 and 2); relations are read at their first use.
     auto c = Load(n);
+    Header(21, "7.3");
+    Header(22, "8.0");
+    Header(23, "8.0.5");
+    Header(24, "10.0");
+    Header(25, "7.3");
+    Relation(111, 21, "Execute", "sqlsegment");
+    Relation(112, 22, "Execute", "PP_EXEC_STATS");
+    Relation(113, 23, "Execute", "Fetch");
+    Relation(114, 24, "Execute", "Fetch");
+    Relation(115, 25, "Execute", "sqlsegment");
+    Relation(116, 22, "Fetch", "Execute");
+    Pair(111, "sql_text_hash_end", "SQL_TEXT_HASH");
+    Pair(111, "LIB_CACHE_ADDR_END", "lib_cache_addr");
+    Pair(111, "NO_SUCH_ITEM", "SQL_TEXT_HASH");
+    Pair(112, "SQL_TEXT_HASH_END", "TOTAL_CPU");
     KopEvent* exec = c->FindEventByName("Execute");
     KYLI_List& relations = exec->GetRelations();
     std::vector<int> ids;
     for (int i = 1; i <= relations.Count(); ++i) ids.push_back(static_cast<KopRelation*>(relations.Lookup(i))->GetEventId().Get());
     std::sort(ids.begin(), ids.end());
-    // 7.3 (twice, as two headers) and 8.0 apply; 8.0.5 and 10.0 are above 8.0.
-    EXPECT_EQ((std::vector<int>{11, 12, 15}), ids);
+    // 7.3 (twice, as two headers) and 8.0 apply; 8.0.5 and 10.0 are above
+    // 8.0. The shipped 7.3 and 8.0 headers relate Execute to the statement
+    // statistics (5 and 12).
+    EXPECT_EQ((std::vector<int>{5, 12, 111, 112, 115}), ids);
     EXPECT_TRUE(kopfake::Messages().empty()) << MessageTexts();
 
     KopRelation* segment = nullptr;
     KopRelation* stats = nullptr;
     for (int i = 1; i <= relations.Count(); ++i) {
         auto* r = static_cast<KopRelation*>(relations.Lookup(i));
-        if (r->GetEventId().Get() == 11) segment = r;
-        if (r->GetEventId().Get() == 12) stats = r;
+        if (r->GetEventId().Get() == 111) segment = r;
+        if (r->GetEventId().Get() == 112) stats = r;
     }
     ASSERT_TRUE(segment && stats);
     EXPECT_EQ(c->FindEventByName("SQLSegment"), segment->GetRelatedEvent());
-    EXPECT_EQ("rel 11", segment->GetDescription().Str());
+    EXPECT_EQ("rel 111", segment->GetDescription().Str());
     KYLI_List* items = nullptr;
     KYLI_List* related = nullptr;
     segment->GetItemPairs(items, related);
@@ -273,7 +278,7 @@ TEST_P(KopEventLoad, RelationsByHeaderVersion)
 
     // Read once; an event without relations keeps an empty list.
     Target("DELETE FROM QEL_PHD_EVENT");
-    EXPECT_EQ(3, exec->GetRelations().Count());
+    EXPECT_EQ(5, exec->GetRelations().Count());
     EXPECT_EQ(0, c->FindEventByName("Wait") ? 1 : 0);
     EXPECT_EQ(0, c->FindEventByName("SQLSegment")->GetRelations().Count());
 }
@@ -281,6 +286,8 @@ TEST_P(KopEventLoad, RelationsByHeaderVersion)
 TEST_P(KopEventLoad, RelationsWithoutTablesShowTheStackAndReadAgain)
 {
     auto c = Load(Collection());
+    // Tables lost after the load made them: the first read fails.
+    DropRelationTables();
     KopEvent* exec = c->FindEventByName("Execute");
     EXPECT_EQ(0, exec->GetRelations().Count());
     EXPECT_EQ(1u, kopfake::Messages().size());

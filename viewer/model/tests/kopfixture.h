@@ -58,9 +58,11 @@ public:
     void Repo(const std::string& sql) { m_repo->Exec(sql); }
     std::vector<std::string> TargetRows(const std::string& sql);
     std::vector<std::string> RepoRows(const std::string& sql);
-    // The three event-relationship tables, empty, as pre-processing makes
-    // them.
+    // The three event-relationship tables, empty, laid out as the load's
+    // script makes them (a load makes them with the shipped rows when one
+    // is missing), and their removal.
     void RelationTables();
+    void DropRelationTables();
     // The repository's view tables, as the first load makes them.
     void PrepareRepository();
     std::unique_ptr<KopCollection> Load(long number, const char* name = "koptest");

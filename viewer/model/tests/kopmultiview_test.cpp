@@ -34,7 +34,6 @@ public:
                "VARCHAR(64), PSEUDO_ITEM_COLUMN VARCHAR(64), PSEUDO_ITEM_TABLE VARCHAR(64), ITEM_DATATYPE INTEGER, "
                "PSEUDO_ITEM_DESC VARCHAR(200), VISIBLE INTEGER)");
         Target("INSERT INTO KOP_AGGR_ITEMS VALUES (5, 'Execute', 'Elapsed', 'ELAPSED', 'PP_EXEC_STATS', 5, 'e', 1)");
-        RelationTables();
         m_c = Load(n);
         m_exec = m_c->FindEventByName("Execute");
         ASSERT_NE(nullptr, m_exec);

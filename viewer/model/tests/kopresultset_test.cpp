@@ -104,12 +104,30 @@ public:
             records.push_back(Call(9, 1 + i % 3, 100 + i, address, 10 * i, i + 1, i));
         }
         long n = Format("fetched", "8.0", records);
-        RelationTables();
         m_c = Load(n);
         m_exec = m_c->FindEventByName("Execute");
         ASSERT_NE(nullptr, m_exec);
         m_mv = std::make_unique<KopMultiView>(m_c.get(), 1);
         kopfake::Reset();
+    }
+    // A relation of Execute to its SQL segment by hash, under a header of
+    // its own beside the shipped ones the load wrote; answers it (read
+    // with the event's relations at their first use).
+    KopRelation* StatementRelation()
+    {
+        Target("INSERT INTO QEL_PHD_HEADER (HEADER_ID, VENDOR, FACILITY_NUMBER, FACILITY_VERSION) VALUES (31, "
+               "375904118, 5, '8.0')");
+        Target("INSERT INTO QEL_PHD_EVENT (EVENT_ID, DESCRIPTION, RELATED_EVENT, HEADER_ID, EVENT) VALUES (131, "
+               "'Statement text', 'SQLSegment', 31, 'Execute')");
+        Target("INSERT INTO QEL_PHD_RELATED_ITEMS (ITEM, RELATED_ITEM, EVENT_ID) VALUES ('SQL_TEXT_HASH_END', "
+               "'SQL_TEXT_HASH', 131)");
+        KYLI_List& relations = m_exec->GetRelations();
+        for (int i = 1; i <= relations.Count(); ++i) {
+            auto* relation = static_cast<KopRelation*>(relations.Lookup(i));
+            if (relation->GetEventId().Get() == 131) return relation;
+        }
+        ADD_FAILURE() << "the relation was not read";
+        return nullptr;
     }
     KopDataView* View(std::initializer_list<const char*> items, KopEvent* event = nullptr)
     {
@@ -323,11 +341,8 @@ TEST_P(KopFetch, WithoutSegmentsEveryTextStaysEmpty)
 TEST_P(KopFetch, StatementsOverARelation)
 {
     Open();
-    Target("INSERT INTO QEL_PHD_HEADER VALUES (1, '8.0', 5, 375904118)");
-    Target("INSERT INTO QEL_PHD_EVENT VALUES (11, 'Statement text', 'SQLSegment', 1, 'Execute')");
-    Target("INSERT INTO QEL_PHD_RELATED_ITEMS VALUES ('SQL_TEXT_HASH_END', 'SQL_TEXT_HASH', 11)");
     KopEvent* seg = m_c->FindEventByName("SQLSegment");
-    auto* relation = static_cast<KopRelation*>(m_exec->GetRelations().Lookup(1));
+    KopRelation* relation = StatementRelation();
     ASSERT_NE(nullptr, relation);
 
     // A standard view joins and fetches the pair's own column unseen.
@@ -368,14 +383,11 @@ TEST_P(KopFetch, StatementsOverARelation)
 TEST_P(KopFetch, WhatTheStatementNeedsIsReadBeforeTheThreadStarts)
 {
     Open();
-    Target("INSERT INTO QEL_PHD_HEADER VALUES (1, '8.0', 5, 375904118)");
-    Target("INSERT INTO QEL_PHD_EVENT VALUES (11, 'Statement text', 'SQLSegment', 1, 'Execute')");
-    Target("INSERT INTO QEL_PHD_RELATED_ITEMS VALUES ('SQL_TEXT_HASH_END', 'SQL_TEXT_HASH', 11)");
     // The pairs of the relation and the segment's items were not read yet:
     // the first build reads them, the items' descriptions from the
     // repository, which the worker thread never connects to.
     KopDataView* v = View({"UCPU_END"});
-    v->AddRelation(static_cast<KopRelation*>(m_exec->GetRelations().Lookup(1)));
+    v->AddRelation(StatementRelation());
     KopEvent* seg = m_c->FindEventByName("SQLSegment");
     KopResultSet rs;
     rs.m_pDataView = v;
