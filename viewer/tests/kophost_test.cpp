@@ -5,7 +5,7 @@
 #include "qelgtest.h"
 #include "testdb.h"
 
-#include "kopformatted.h"
+#include "kopfixture.h"
 #include "kophosttest.h"
 #include "kopmainframe.h"
 #include "kopview.h"
@@ -57,11 +57,11 @@ DWORD WaitForEnd(CWinThread* pThread)
     return code;
 }
 
-koptest::DroxHome* KopDatabaseTest::s_drox = nullptr;
+kopfix::DroxHome* KopDatabaseTest::s_drox = nullptr;
 
 void KopDatabaseTest::SetUpTestSuite()
 {
-    s_drox = new koptest::DroxHome;
+    s_drox = new kopfix::DroxHome;
 }
 
 void KopDatabaseTest::TearDownTestSuite()
@@ -72,7 +72,7 @@ void KopDatabaseTest::TearDownTestSuite()
 
 void KopDatabaseTest::SetUp()
 {
-    std::string why = koptest::MakeDatabases(GetParam(), m_target, m_repo, m_session);
+    std::string why = kopfix::MakeDatabases(GetParam(), m_target, m_repo, m_session);
     if (!why.empty()) {
         if (qeltest::MustHave(GetParam())) FAIL() << why;
         GTEST_SKIP() << why;
@@ -91,7 +91,7 @@ void KopDatabaseTest::TearDown()
 
 long KopDatabaseTest::Format(const std::string& name, const std::vector<std::string>& events)
 {
-    return koptest::Format(*m_session, name, "8.0", events);
+    return kopfix::Format(*m_session, name, "8.0", events);
 }
 
 std::vector<std::string> KopDatabaseTest::RepoRows(const std::string& sql)
@@ -203,7 +203,7 @@ public:
 
 TEST_P(KopViewer, StartsClosesAndStartsAgainForTheSameCollection)
 {
-    long n = Format("alpha", {koptest::Segment(1)});
+    long n = Format("alpha", {kopfix::Segment(1)});
     KopApp* first = Start(n, "o'hara");
     HWND hFrame = Frame(first);
     ASSERT_NE(HWND(NULL), hFrame);
@@ -235,7 +235,7 @@ TEST_P(KopViewer, StartsClosesAndStartsAgainForTheSameCollection)
 
 TEST_P(KopViewer, CloseRequestBeforeTheLoopEndsTheThreadAtOnce)
 {
-    long n = Format("beta", {koptest::Segment(1)});
+    long n = Format("beta", {kopfix::Segment(1)});
     KopApp* pThread = Start(n, "beta", "", false);
     pThread->CloseThread();
     EXPECT_EQ(1u, pThread->ResumeThread());
@@ -247,7 +247,7 @@ TEST_P(KopViewer, CloseRequestBeforeTheLoopEndsTheThreadAtOnce)
 
 TEST_P(KopViewer, CloseRequestWaitsForTheModalDialogAndThenEndsTheThread)
 {
-    long n = Format("gamma", {koptest::Segment(1)});
+    long n = Format("gamma", {kopfix::Segment(1)});
     KopApp* pThread = Start(n, "gamma");
     HWND hFrame = Frame(pThread);
     ASSERT_NE(HWND(NULL), hFrame);
@@ -271,7 +271,7 @@ TEST_P(KopViewer, CloseRequestWaitsForTheModalDialogAndThenEndsTheThread)
 
 TEST_P(KopViewer, LaunchViewerStartsAnAutoDeletingViewer)
 {
-    long n = Format("delta", {koptest::Segment(1)});
+    long n = Format("delta", {kopfix::Segment(1)});
     KopApp* pThread = nullptr;
     DWORD result = KopAppLaunchViewer(&pThread, m_repo->Connect().c_str(), m_target->Connect().c_str(), "delta",
                                       static_cast<int>(n));
@@ -305,7 +305,7 @@ TEST_P(KopViewer, DocumentFailuresEndTheThread)
         {"no-events", false, {}, MB_OK,
          "No data found in formatted collection 'epsilon'.  If this is an Ardune 8 Server collection, check that "
          "the ARDUNE_TRACE_ENABLE parameter in database init<SID>.adu file is set to TRUE."},
-        {"wrong-repository-logon", true, {koptest::Segment(1)}, MB_OKCANCEL, ""},
+        {"wrong-repository-logon", true, {kopfix::Segment(1)}, MB_OKCANCEL, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -328,7 +328,7 @@ TEST_P(KopViewer, DocumentFailuresEndTheThread)
 // host, with the context and command the host's help file serves.
 TEST_P(KopViewer, HelpReachesTheHost)
 {
-    long n = Format("zeta", {koptest::Segment(1)});
+    long n = Format("zeta", {kopfix::Segment(1)});
     KopApp* pThread = Start(n, "zeta");
     HWND hFrame = Frame(pThread);
     ASSERT_NE(HWND(NULL), hFrame);

@@ -9,7 +9,7 @@
 
 #include "framework.h"
 #include "kopapp.h"
-#include "kopformatted.h"
+#include "kopfixture.h"
 
 #include <functional>
 #include <memory>
@@ -59,7 +59,7 @@ protected:
     std::unique_ptr<qelsql::Session> m_session;
 
 private:
-    static koptest::DroxHome* s_drox;
+    static kopfix::DroxHome* s_drox;
 };
 
 #endif

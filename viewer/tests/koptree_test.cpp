@@ -41,7 +41,7 @@ protected:
     {
         KopDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_number = Format("tree", {koptest::Segment(1)});
+        m_number = Format("tree", {kopfix::Segment(1)});
         KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));
         KYDB_Connection::ConnectToRepository(KYST_String(m_repo->Connect()));
         // The view tables as a first load makes them, then our rows.

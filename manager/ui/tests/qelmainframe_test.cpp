@@ -3,7 +3,7 @@
 // repository, and the close that waits for the data viewer threads.
 #include "qelprogramfixture.h"
 
-#include "kopformatted.h"
+#include "kopfixture.h"
 
 #include "qelcollection.h"
 #include "qelcollectionwizard.h"
@@ -397,9 +397,9 @@ TEST_P(MainFrame, CloseWaitsForARunningViewerToEnd)
 {
     std::unique_ptr<TestDatabase> target, repository;
     std::unique_ptr<qelsql::Session> session;
-    std::string why = koptest::MakeDatabases(GetParam(), target, repository, session);
+    std::string why = kopfix::MakeDatabases(GetParam(), target, repository, session);
     ASSERT_TRUE(why.empty()) << why;
-    long n = koptest::Format(*session, "col_v", "8.0", {koptest::Segment(1)});
+    long n = kopfix::Format(*session, "col_v", "8.0", {kopfix::Segment(1)});
     OpenWindow();
     QELDoc* pDoc = dynamic_cast<QELDoc*>(m_pFrame->GetActiveDocument());
     ASSERT_NE(nullptr, pDoc);

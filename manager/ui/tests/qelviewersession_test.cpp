@@ -8,7 +8,7 @@
 
 #include "fxtesthook.h"
 #include "kopapp.h"
-#include "kopformatted.h"
+#include "kopfixture.h"
 #include "qelseamhook.h"
 #include "qelviewersession.h"
 
@@ -21,7 +21,7 @@ class ViewerSession : public ::testing::TestWithParam<qelsql::Backend> {
 protected:
     void SetUp() override
     {
-        std::string why = koptest::MakeDatabases(GetParam(), m_target, m_repo, m_session);
+        std::string why = kopfix::MakeDatabases(GetParam(), m_target, m_repo, m_session);
         if (!why.empty()) {
             if (qeltest::MustHave(GetParam())) FAIL() << why;
             GTEST_SKIP() << why;
@@ -60,7 +60,7 @@ protected:
 
 TEST_P(ViewerSession, RefusesTheCloseWhileItsViewerRunsAndStartsAgainAfterIt)
 {
-    long n = koptest::Format(*m_session, "col_v", "8.0", {koptest::Segment(1), koptest::Segment(2)});
+    long n = kopfix::Format(*m_session, "col_v", "8.0", {kopfix::Segment(1), kopfix::Segment(2)});
     QELViewerSession session(m_repo->Connect().c_str(), m_target->Connect().c_str(), "col_v", static_cast<int>(n));
     session.Start();
     CWinThread* pFirst = session.GetThread();

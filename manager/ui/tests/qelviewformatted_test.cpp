@@ -5,7 +5,7 @@
 // (test/adams, no column id yet) and a twin of 1; rows: 1, twin, 2.
 #include "qeldlgtestutil.h"
 
-#include "kopformatted.h"
+#include "kopfixture.h"
 
 #include "qeldoc.h"
 #include "qelformat.h"
@@ -135,9 +135,9 @@ TEST_P(ViewFormatted, OkOpensAViewerOnTheRunsFormattedData)
 {
     std::unique_ptr<TestDatabase> target, repository;
     std::unique_ptr<qelsql::Session> session;
-    std::string why = koptest::MakeDatabases(GetParam(), target, repository, session);
+    std::string why = kopfix::MakeDatabases(GetParam(), target, repository, session);
     ASSERT_TRUE(why.empty()) << why;
-    long n = koptest::Format(*session, "col_a", "8.0", {koptest::Segment(1)});
+    long n = kopfix::Format(*session, "col_a", "8.0", {kopfix::Segment(1)});
     int nFormatID = 0;
     ASSERT_TRUE(QELFormat::RepositoryInsert("col_a", "08-Dec-2026 09.00.00 AM", target->User().c_str(),
                                             target->Password().c_str(), target->Service().c_str(), 0, 3, nFormatID)

@@ -2,7 +2,7 @@
 // formatter writes and a repository whose view tables the load makes: a
 // table of fixtures, each in fresh databases, and the delete of a stored
 // data view.
-#include "kopmodelfixture.h"
+#include "kopfixture.h"
 
 #include "kopcollection.h"
 #include "kopevent.h"
@@ -24,15 +24,12 @@
 
 namespace {
 
-using namespace kopfixture;
+using namespace kopfix;
 using qeltest::RunSql;
 
-class KopLoad : public KopDbFixture {
-public:
-    // These cases are about the load: the statistics offered are left
-    // uncomputed (koppreproc_test computes them).
-    KopLoad() { m_clearChoices = true; }
-};
+// These cases are about the load: the statistics offered are left
+// uncomputed, as the fixture does by default (koppreproc_test computes them).
+class KopLoad : public KopDbTest {};
 
 const char* const kWait80 = "V_375904118_F_5_E_13_8_0";
 

@@ -2,7 +2,12 @@
 // the first and second open, Recompute, the wait and facility cases, a
 // failure at each step and a cancel (nothing half stored), names from the
 // catalogue that are refused, and the index check.
-#include "kopmodelfixture.h"
+#include "kopfixture.h"
+
+#include "kopseamfakes.h"
+#include "kopstatcandidate.h"
+#include "kydb.h"
+#include "kyex.h"
 
 #include "kopdbutil.h"
 #include "kyut.h"
@@ -16,7 +21,7 @@
 
 namespace {
 
-using namespace kopfixture;
+using namespace kopfix;
 
 // A parse (8), execute (9) or fetch (10) call of statement hash/address that
 // took 1.25 s (1 s plus 250 of 1000 parts) with the given logical and disk
@@ -121,8 +126,10 @@ private:
     std::unique_ptr<DroxHome> m_home;
 };
 
-class KopPre : public KopDbFixture {
+class KopPre : public KopDbTest {
 public:
+    // These cases compute the statistics a load offers.
+    KopPre() { m_clearChoices = false; }
     std::string One(const std::string& sql)
     {
         std::vector<std::string> rows = RunSql(*m_session, sql);

@@ -1,7 +1,9 @@
 // The statement report against a golden text on both back ends: a
 // statement with a KOP_SQL_DETAIL row, one without (zeros), and a database
 // failure thrown to the caller.
-#include "kopmodelfixture.h"
+#include "kopfixture.h"
+
+#include "kyex.h"
 
 #include "kopsqlstatsreport.h"
 
@@ -9,10 +11,12 @@
 
 namespace {
 
-using namespace kopfixture;
+using namespace kopfix;
 
-class KopReport : public KopDbFixture {
+class KopReport : public KopDbTest {
 public:
+    // As the report's users load: the statistics offered are computed.
+    KopReport() { m_clearChoices = false; }
     void MakeDetail()
     {
         std::string cols = "COLLECTION_NUMBER INTEGER, SQL_TEXT_HASH BIGINT, LIB_CACHE_ADDR VARCHAR(16)";
