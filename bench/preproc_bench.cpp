@@ -150,6 +150,50 @@ Figures Measure(qeltest::TestDatabase& target, qeltest::TestDatabase& repo, long
     return f;
 }
 
+// The report's 1,000 keyed SELECTs on h, one prepared statement, each row's
+// 35 values read; answers the seconds they took (-1 when none could run).
+double KeyedSelects(sqlite3* h, long number)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT ELAPSED_PARSE, ELAPSED_FETCH, ELAPSED_EXECUTE, ELAPSED_TOTAL, ELAPSED_AVG_PARSE, "
+                       "ELAPSED_AVG_EXEC, ELAPSED_AVG_FETCH, ELAPSED_AVG_TOTAL, NUM_PARSES, NUM_FETCHES, NUM_EXECUTES, "
+                       "LOG_IO_PARSE, LOG_IO_EXECUTE, LOG_IO_FETCH, LOG_IO_TOTAL, PHYS_IO_PARSE, PHYS_IO_EXECUTE, "
+                       "PHYS_IO_FETCH, PHYS_IO_TOTAL, SQL_CACHE_MISSES, CPU_PARSE, CPU_EXECUTE, CPU_FETCH, CPU_TOTAL, "
+                       "ROWS_EXECUTE, ROWS_FETCH, ROWS_TOTAL, SORT_DISK, SORT_MEMORY, SORT_ROWS, RATIO_LOG_PHYS_IO, "
+                       "RATIO_LOG_IO_ROWS, RATIO_PHYS_IO_EXECNT, RATIO_PARSE_EXEC, RATIO_FETROW_FETCNT FROM "
+                       "KOP_SQL_DETAIL WHERE COLLECTION_NUMBER = ?1 AND SQL_TEXT_HASH = ?2 AND LIB_CACHE_ADDR = ?3",
+                       -1, &st, nullptr);
+    double sink = 0;
+    auto t0 = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        char address[16];
+        snprintf(address, sizeof(address), "A%04d", i * 10);
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, number);
+        sqlite3_bind_int64(st, 2, i * 10);
+        sqlite3_bind_text(st, 3, address, -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (int col = 0; col < 35; ++col) sink += sqlite3_column_double(st, col);
+    }
+    double seconds = Seconds(Clock::now() - t0);
+    sqlite3_finalize(st);
+    return sink >= 0 ? seconds : -1;
+}
+
+// The same keyed SELECTs on the target's file itself rather than on a copy
+// in memory: every SELECT then takes and drops the file's shared lock and
+// checks whether the file changed, as every read of the viewer's
+// connection does.
+double KeyedSelectsOnFile(const std::string& file, long number)
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open(file.c_str(), &h) != SQLITE_OK) return -1;
+    double seconds = KeyedSelects(h, number);
+    sqlite3_close(h);
+    return seconds;
+}
+
 // The same INSERT ... SELECT and keyed SELECTs through SQLite's C API, on a
 // copy of the target made with SQLite's backup.
 bool Reference(const std::string& file, long number, double* insert, double* load)
@@ -176,31 +220,9 @@ bool Reference(const std::string& file, long number, double* insert, double* loa
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         *insert += Seconds(Clock::now() - t0) / kRuns;
     }
-    sqlite3_prepare_v2(h,
-                       "SELECT ELAPSED_PARSE, ELAPSED_FETCH, ELAPSED_EXECUTE, ELAPSED_TOTAL, ELAPSED_AVG_PARSE, "
-                       "ELAPSED_AVG_EXEC, ELAPSED_AVG_FETCH, ELAPSED_AVG_TOTAL, NUM_PARSES, NUM_FETCHES, NUM_EXECUTES, "
-                       "LOG_IO_PARSE, LOG_IO_EXECUTE, LOG_IO_FETCH, LOG_IO_TOTAL, PHYS_IO_PARSE, PHYS_IO_EXECUTE, "
-                       "PHYS_IO_FETCH, PHYS_IO_TOTAL, SQL_CACHE_MISSES, CPU_PARSE, CPU_EXECUTE, CPU_FETCH, CPU_TOTAL, "
-                       "ROWS_EXECUTE, ROWS_FETCH, ROWS_TOTAL, SORT_DISK, SORT_MEMORY, SORT_ROWS, RATIO_LOG_PHYS_IO, "
-                       "RATIO_LOG_IO_ROWS, RATIO_PHYS_IO_EXECNT, RATIO_PARSE_EXEC, RATIO_FETROW_FETCNT FROM "
-                       "KOP_SQL_DETAIL WHERE COLLECTION_NUMBER = ?1 AND SQL_TEXT_HASH = ?2 AND LIB_CACHE_ADDR = ?3",
-                       -1, &st, nullptr);
-    double sink = 0;
-    auto t0 = Clock::now();
-    for (int i = 0; i < 1000; ++i) {
-        char address[16];
-        snprintf(address, sizeof(address), "A%04d", i * 10);
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, number);
-        sqlite3_bind_int64(st, 2, i * 10);
-        sqlite3_bind_text(st, 3, address, -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            for (int col = 0; col < 35; ++col) sink += sqlite3_column_double(st, col);
-    }
-    *load = Seconds(Clock::now() - t0);
-    sqlite3_finalize(st);
+    *load = KeyedSelects(h, number);
     sqlite3_close(h);
-    return sink >= 0;
+    return *load >= 0;
 }
 
 }  // namespace
@@ -221,6 +243,11 @@ int main(int argc, char** argv)
     printf("1,000 reports: Load %.4f s, direct keyed SELECTs %.4f s: %.2fx (goal <= 1.5x)%s; Format %.3f ms per "
            "report\n",
            f.load, load, f.load / load, f.load / load <= 1.5 ? "" : "  ABOVE GOAL", f.format * 1000);
+    double loadOnFile = KeyedSelectsOnFile(target->File(), number);
+    if (loadOnFile > 0)
+        printf("  the same keyed SELECTs on the target file instead of a copy in memory: %.4f s; Load against "
+               "them %.2fx\n",
+               loadOnFile, f.load / loadOnFile);
     auto pgTarget = Make(qelsql::Backend::Postgres);
     auto pgRepo = pgTarget ? Make(qelsql::Backend::Postgres) : nullptr;
     if (pgTarget && pgRepo) {

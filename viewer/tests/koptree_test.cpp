@@ -1,7 +1,8 @@
 // The collection window's tree on the test's own thread, over a collection
 // the node's formatter wrote and a repository of categories and data views:
 // what is shown for which collection, the expanded state stored by Close
-// and by WM_CLOSE and read back, the double-click, and Delete.
+// and by WM_CLOSE and read back, the double-click, Delete, and Recompute
+// Statistics.
 #include "kophosttest.h"
 
 #include "fxtesthook.h"
@@ -158,8 +159,12 @@ TEST_P(KopTree, ShowsTheCategoriesAndDataViewsOfTheCollection)
     // children take image 0.
     const std::vector<std::string> saved = {
         "Saved Data Views/1+", "  saved/2", "  shipped/2", "  Mine/1", "    saved/2"};
-    std::vector<std::string> withSql = {"SQL Statement Statistics/0", "  Top Statements/0", "    statement totals/2"};
-    std::vector<std::string> withWait = {"Wait Statistics/0", "  Top Waits/0"};
+    // The shipped shortcuts come first in their categories.
+    std::vector<std::string> withSql = {"SQL Statement Statistics/0", "  Top SQL by Elapsed Time/2",
+                                        "  Top SQL by Logical I/O/2",  "  Top SQL by Disk I/O/2",
+                                        "  Top SQL by CPU/2",          "  Top Statements/0",
+                                        "    statement totals/2"};
+    std::vector<std::string> withWait = {"Wait Statistics/0", "  Longest Waits/2", "  Top Waits/0"};
     auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -241,6 +246,52 @@ TEST_P(KopTree, DeleteRemovesAUsersDataViewButNotAShippedOne)
     EXPECT_TRUE(RepoRows("SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS WHERE MULTI_VIEW_ID = 5").empty());
     EXPECT_TRUE(RepoRows("SELECT VIEW_CAT_ID FROM QEL_MVIEW_CATEGORY_MAP WHERE MULTI_VIEW_ID = 5").empty());
     EXPECT_EQ((std::vector<std::string>{"Saved Data Views/1+", "  shipped/2", "  Mine/1"}), Walk());
+}
+
+// A row that no computation would write: gone once the statistic is
+// recomputed, kept while it is not.
+const char kStaleRow[] = "SELECT COUNT(*) FROM KOP_SQL_DETAIL WHERE LIB_CACHE_ADDR = 'STALE'";
+
+TEST_P(KopTree, RecomputeStatisticsAsksAndRecomputesWhatWasComputedBefore)
+{
+    // The first load computes the SQL statistic, so only a recompute offers
+    // it again.
+    FxTestHook::SetDialogCommand(2370, IDOK);   // Compute Statistics: OK
+    Open();
+    // Each read on a session of its own, which holds no lock after it.
+    auto target = [this](const std::string& sql) {
+        std::unique_ptr<qelsql::Session> s = m_target->Logon();
+        return qeltest::RunSql(*s, sql);
+    };
+    const std::string records =
+        "SELECT COUNT(*) FROM QEL_PREPROC_COLLECTIONS WHERE COLLECTION_ID = " + std::to_string(m_number);
+    ASSERT_EQ((std::vector<std::string>{"1"}), target(records));
+    m_target->Exec("INSERT INTO KOP_SQL_DETAIL (COLLECTION_NUMBER, SQL_TEXT_HASH, LIB_CACHE_ADDR) VALUES (" +
+                   std::to_string(m_number) + ", 999, 'STALE')");
+
+    CCmdUI state;
+    state.m_nID = ID_KOP_RECOMPUTE_STATS;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_TRUE(state.m_bEnabled) << "always available";
+
+    struct Case {
+        const char* id;
+        int answer;
+        const char* stale;
+    };
+    const Case cases[] = {{"cancel-starts-nothing", IDCANCEL, "1"}, {"ok-recomputes", IDOK, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        FxTestHook::ClearRecords();
+        FxTestHook::PushMessageBoxAnswer(c.answer);
+        m_pFrame->SendMessage(WM_COMMAND, ID_KOP_RECOMPUTE_STATS);
+        std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_STREQ("Re-compute Statistics Now?", boxes[0].strText);
+        EXPECT_EQ(UINT(MB_OKCANCEL), boxes[0].nType & MB_TYPEMASK);
+        EXPECT_EQ((std::vector<std::string>{c.stale}), target(kStaleRow));
+        EXPECT_EQ((std::vector<std::string>{"1"}), target(records)) << "one record of the statistic, never two";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTree, qeltest::AllBackends(), qeltest::BackendName);

@@ -4,19 +4,19 @@
 #include "kopstatcandidate.h"
 #include "qelkop_preproc_res.h"
 
-BEGIN_MESSAGE_MAP(KopComputeStatsDlg, CDialog)
+BEGIN_MESSAGE_MAP(KopComputeStatsDlg, KopHelpDialog)
     ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 KopComputeStatsDlg::KopComputeStatsDlg(KYLI_List* candidates, CWnd* parent)
-    : CDialog(IDD_KOP_COMPUTE_STATS, parent), m_pCandidates(candidates)
+    : KopHelpDialog(IDD_KOP_COMPUTE_STATS, parent), m_pCandidates(candidates)
 {
 }
 
 BOOL KopComputeStatsDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    KopHelpDialog::OnInitDialog();
     CString text;
     text.LoadString(359);
     KYST_String recommendation(static_cast<LPCTSTR>(text));
@@ -53,7 +53,7 @@ void KopComputeStatsDlg::OnTimer(UINT_PTR nIDEvent)
             ::SetDlgItemTextA(m_hWnd, IDC_KOP_DESCRIPTION, c->m_longDesc.Text());
         }
     }
-    CDialog::OnTimer(nIDEvent);
+    KopHelpDialog::OnTimer(nIDEvent);
 }
 
 void KopComputeStatsDlg::OnOK()
@@ -65,14 +65,14 @@ void KopComputeStatsDlg::OnOK()
         if (state == BST_UNCHECKED) c->m_bChecked = 0;
         else if (state == BST_CHECKED) c->m_bChecked = 1;
     }
-    CDialog::OnOK();
+    KopHelpDialog::OnOK();
 }
 
 void KopComputeStatsDlg::OnCancel()
 {
     for (int i = 1; i <= m_pCandidates->Count(); ++i)
         static_cast<KopStatCandidate*>(m_pCandidates->Lookup(i))->m_bChecked = 0;
-    CDialog::OnCancel();
+    KopHelpDialog::OnCancel();
 }
 
 void KopComputeStatsDlg::OnDestroy()
@@ -81,5 +81,5 @@ void KopComputeStatsDlg::OnDestroy()
         KillTimer(m_nTimer);
         m_nTimer = 0;
     }
-    CDialog::OnDestroy();
+    KopHelpDialog::OnDestroy();
 }

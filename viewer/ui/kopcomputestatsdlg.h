@@ -6,11 +6,12 @@
 #define KOPCOMPUTESTATSDLG_H
 
 #include "fxdlg.h"
+#include "kophelp.h"
 #include "kyel.h"
 
 class KopStatCandidate;
 
-class KopComputeStatsDlg : public CDialog {
+class KopComputeStatsDlg : public KopHelpDialog {
 public:
     KopComputeStatsDlg(KYLI_List* candidates, CWnd* parent);
     BOOL OnInitDialog() override;

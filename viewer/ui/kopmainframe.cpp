@@ -4,6 +4,8 @@
 
 #include "kopcollection.h"
 #include "kopdoc.h"
+#include "kopmessage.h"
+#include "koppreproc.h"
 #include "kopview.h"
 #include "kopviewdefview.h"
 #include "qelkop_res.h"
@@ -20,7 +22,8 @@ BEGIN_MESSAGE_MAP(KopMainFrame, KopFrameWnd)
     ON_COMMAND(ID_KOP_DATAVIEW_DELETE, OnDeleteDataView)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_DELETE, OnUpdateDeleteDataView)
     ON_UPDATE_COMMAND_UI(ID_KOP_PREFERENCES, OnUpdateNotYet)
-    ON_UPDATE_COMMAND_UI(ID_KOP_RECOMPUTE_STATS, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_RECOMPUTE_STATS, OnRecomputeStatistics)
+    ON_UPDATE_COMMAND_UI(ID_KOP_RECOMPUTE_STATS, OnUpdateRecomputeStatistics)
     ON_COMMAND(ID_KOP_FILE_CLOSE, OnFileClose)
 END_MESSAGE_MAP()
 
@@ -148,6 +151,25 @@ void KopMainFrame::OnUpdateDeleteDataView(CCmdUI* pCmdUI)
 {
     KopMultiViewRecord* pRecord = GetSelectedMultiView();
     pCmdUI->Enable(pRecord != nullptr && pRecord->IsDeletable());
+}
+
+void KopMainFrame::OnRecomputeStatistics()
+{
+    if (!KopShowStringMessage(IDS_KOP_RECOMPUTE_ASK, kKopMessageOkCancel))
+        return;
+    KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument());
+    if (pDoc == nullptr || pDoc->m_pCollection == nullptr)
+        return;
+    // A pre-processor of its own: the collection's member has done its one
+    // run at the load, and the recompute's candidates are its alone.
+    KopPreProc preProc(pDoc->m_pCollection);
+    preProc.m_bRecompute = 1;
+    preProc.RecomputeStatistics();
+}
+
+void KopMainFrame::OnUpdateRecomputeStatistics(CCmdUI*)
+{
+    // Always available: the state stays as the framework left it.
 }
 
 void KopMainFrame::SaveStateAndQuit()

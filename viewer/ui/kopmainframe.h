@@ -1,9 +1,8 @@
 // KopMainFrame: the collection window, the one top-level window of a viewer
 // thread.  The category tree (KopView) on the left, the definition pane
 // (KopViewDefView) on the right, and the commands on data views and on the
-// collection.  Open, Create, Create Like, Preferences and Recompute
-// Statistics stay disabled until the multi-view windows, the wizard, the
-// preferences dialog and the statistics pre-processing join.
+// collection.  Open, Create, Create Like and Preferences stay disabled
+// until the multi-view windows, the wizard and the preferences dialog join.
 #ifndef KOPMAINFRAME_H
 #define KOPMAINFRAME_H
 
@@ -52,6 +51,8 @@ protected:
     afx_msg void OnDeleteDataView();
     afx_msg void OnUpdateDeleteDataView(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
+    afx_msg void OnRecomputeStatistics();
+    afx_msg void OnUpdateRecomputeStatistics(CCmdUI* pCmdUI);
     afx_msg void OnFileClose();
     DECLARE_MESSAGE_MAP()
 };

@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-BEGIN_MESSAGE_MAP(KopWorkInProgressDlg, CDialog)
+BEGIN_MESSAGE_MAP(KopWorkInProgressDlg, KopHelpDialog)
     ON_WM_SIZE()
     ON_BN_CLICKED(IDC_KOP_CLOSE, OnClose1544)
     ON_WM_TIMER()
@@ -27,7 +27,7 @@ struct Line {
 KopWorkInProgressDlg::KopWorkInProgressDlg() : KopWorkInProgressDlg(0) {}
 
 KopWorkInProgressDlg::KopWorkInProgressDlg(int cancelMode)
-    : CDialog(IDD_KOP_WORK_IN_PROGRESS), m_nCancelMode(cancelMode)
+    : KopHelpDialog(IDD_KOP_WORK_IN_PROGRESS, NULL), m_nCancelMode(cancelMode)
 {
     m_strLineEnd.LoadString(301);
 }
@@ -37,11 +37,11 @@ KopWorkInProgressDlg::~KopWorkInProgressDlg()
     if (m_hWnd) DestroyWindow();
 }
 
-BOOL KopWorkInProgressDlg::Create() { return CDialog::Create(IDD_KOP_WORK_IN_PROGRESS, NULL) && m_hWnd; }
+BOOL KopWorkInProgressDlg::Create() { return KopHelpDialog::Create(IDD_KOP_WORK_IN_PROGRESS, NULL) && m_hWnd; }
 
 BOOL KopWorkInProgressDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    KopHelpDialog::OnInitDialog();
     m_nLogLength = 0;
     if (m_nCancelMode) {
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_KOP_CLOSE), SW_HIDE);
@@ -147,7 +147,7 @@ void KopWorkInProgressDlg::SetStatus(UINT id)
 
 void KopWorkInProgressDlg::OnSize(UINT nType, int cx, int cy)
 {
-    CDialog::OnSize(nType, cx, cy);
+    KopHelpDialog::OnSize(nType, cx, cy);
     HWND log = ::GetDlgItem(m_hWnd, IDC_KOP_LOG);
     if (!log) return;
     HWND button = ::GetDlgItem(m_hWnd, m_nCancelMode ? IDCANCEL : IDC_KOP_CLOSE);
@@ -166,7 +166,7 @@ void KopWorkInProgressDlg::OnClose1544() { ShowWindow(SW_HIDE); }
 void KopWorkInProgressDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == 5) Step();
-    CDialog::OnTimer(nIDEvent);
+    KopHelpDialog::OnTimer(nIDEvent);
 }
 
 void KopWorkInProgressDlg::OnDestroy()
@@ -175,5 +175,5 @@ void KopWorkInProgressDlg::OnDestroy()
         KillTimer(m_nStepTimer);
         m_nStepTimer = 0;
     }
-    CDialog::OnDestroy();
+    KopHelpDialog::OnDestroy();
 }

@@ -13,6 +13,7 @@
 
 #include "fxctrl.h"
 #include "fxdlg.h"
+#include "kophelp.h"
 #include "koppreprocui.h"
 
 // The log and bar calls as messages to the dialog's thread.
@@ -20,7 +21,7 @@
 #define WM_KOP_ADD_LINE (WM_APP + 0x302)
 #define WM_KOP_STEP (WM_APP + 0x303)
 
-class KopWorkInProgressDlg : public CDialog, public KopProgressWindow {
+class KopWorkInProgressDlg : public KopHelpDialog, public KopProgressWindow {
 public:
     KopWorkInProgressDlg();
     explicit KopWorkInProgressDlg(int cancelMode);

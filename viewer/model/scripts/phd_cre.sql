@@ -1,7 +1,8 @@
 -- phd_cre.sql: the event relationship tables and the catalogue of
 -- statistics that pre-processing can compute.  The server facility's rows
--- come from phd_load.sql; this script adds the header rows of the other
--- facilities it knows (none are shipped yet).
+-- come from phd_load.sql; this script would add the header rows of every
+-- other facility version that the node's formatter writes, and the
+-- formatter writes none but the server facility's 7.3 and 8.0.
 CREATE TABLE QEL_PHD_HEADER (
   HEADER_ID INTEGER,
   VENDOR INTEGER,

@@ -67,6 +67,10 @@ struct LoadCase {
     std::function<void(KopLoad&)> run;   // arranges, loads and checks
 };
 
+// The shortcuts that the repository script ships (ids from 900001), for
+// the cases that list every standard view of the collection.
+const char kDropShipped[] = "DELETE FROM QEL_MULTI_VIEWS WHERE MULTI_VIEW_ID >= 900000";
+
 TEST_P(KopLoad, Fixtures)
 {
     const LoadCase cases[] = {
@@ -109,6 +113,7 @@ TEST_P(KopLoad, Fixtures)
              t.Format("both", "8.0", {Segment(1), Wait()});
              long n = t.Format("waits", "8.0", {Wait()});
              t.PrepareRepository();
+             t.Repo(kDropShipped);
              t.Repo(InsertView(1, 375904118, 5, "8.0", 7, "segment drill", 1));
              t.Repo(InsertView(2, 375904118, 5, "8.0", 13, "wait drill", 1, "line\\nnext"));
              auto c = t.Load(n);
@@ -141,6 +146,7 @@ TEST_P(KopLoad, Fixtures)
              t.Target("INSERT INTO QEL_FACILITY_REGISTRATION (COLLECTION_ID, FACILITY_NUMBER, FACILITY_VERSION, "
                       "VENDOR) VALUES (" + std::to_string(n) + ", 9, '10.0', 77)");
              t.PrepareRepository();
+             t.Repo(kDropShipped);
              int id = 10;
              for (const char* v : {"7.3", "8.0", "8.0.4", "10.0"})
                  t.Repo(InsertView(id++, 375904118, 5, v, 0, (std::string("server ") + v).c_str(), 0));
@@ -281,10 +287,14 @@ TEST_P(KopLoad, DeleteRemovesTheViewWithItsDependentRows)
     EXPECT_EQ(nullptr, c->FindMultiView(KYVA_Int(5)));
     EXPECT_NE(nullptr, c->FindMultiView(KYVA_Int(6)));
     EXPECT_TRUE(kopfake::Messages().empty());
+    // The rows of this test's views; the shipped shortcuts (ids from 900001)
+    // are not touched.
     const char* const counts[] = {
-        "SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS", "SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEW_MAP",
-        "SELECT VIEW_ID / 10 FROM QEL_VIEW", "SELECT VIEW_ID / 10 FROM QEL_VIEW_ITEMS",
-        "SELECT MULTI_VIEW_ID FROM QEL_MVIEW_CATEGORY_MAP"};
+        "SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS WHERE MULTI_VIEW_ID < 900000",
+        "SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEW_MAP WHERE MULTI_VIEW_ID < 900000",
+        "SELECT VIEW_ID / 10 FROM QEL_VIEW WHERE VIEW_ID < 900000",
+        "SELECT VIEW_ID / 10 FROM QEL_VIEW_ITEMS WHERE VIEW_ID < 900000",
+        "SELECT MULTI_VIEW_ID FROM QEL_MVIEW_CATEGORY_MAP WHERE MULTI_VIEW_ID < 900000"};
     for (const char* sql : counts) EXPECT_EQ(std::vector<std::string>{"6"}, RepoRows(sql)) << sql;
 
     // A failed delete keeps the record and every row.
@@ -294,7 +304,8 @@ TEST_P(KopLoad, DeleteRemovesTheViewWithItsDependentRows)
     EXPECT_EQ(six, c->FindMultiView(KYVA_Int(6)));
     ASSERT_EQ(1u, kopfake::Messages().size());
     EXPECT_EQ(kKopMessageOkCancel, kopfake::Messages()[0].buttons);
-    EXPECT_EQ(std::vector<std::string>{"6"}, RepoRows("SELECT VIEW_ID / 10 FROM QEL_VIEW_ITEMS"));
+    EXPECT_EQ(std::vector<std::string>{"6"},
+              RepoRows("SELECT VIEW_ID / 10 FROM QEL_VIEW_ITEMS WHERE VIEW_ID < 900000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopLoad, qeltest::AllBackends(), qeltest::BackendName);

@@ -65,7 +65,14 @@ public:
         EXPECT_NE(nullptr, record);
         return std::make_unique<KopMultiView>(*record, 0);
     }
-    std::string Count(const char* table) { return RepoRows(std::string("SELECT COUNT(*) FROM ") + table)[0]; }
+    // Rows of the views the test saved; the shipped shortcuts (ids from
+    // 900001) aside.
+    std::string Count(const char* table)
+    {
+        std::string t(table);
+        const char* id = (t == "QEL_VIEW" || t == "QEL_VIEW_ITEMS") ? "VIEW_ID" : "MULTI_VIEW_ID";
+        return RepoRows("SELECT COUNT(*) FROM " + t + " WHERE " + id + " < 900000")[0];
+    }
 
     std::unique_ptr<KopCollection> m_c;
     KopEvent* m_exec = nullptr;

@@ -1,7 +1,7 @@
 // Statistics pre-processing on both back ends over formatted collections:
 // the first and second open, Recompute, the wait and facility cases, a
 // failure at each step and a cancel (nothing half stored), names from the
-// catalogue that are refused, and the index check.
+// catalogue that are refused, the shipped shortcuts, and the index check.
 #include "kopfixture.h"
 
 #include "kopseamfakes.h"
@@ -9,7 +9,11 @@
 #include "kydb.h"
 #include "kyex.h"
 
+#include "kopdataview.h"
 #include "kopdbutil.h"
+#include "kopevent.h"
+#include "kopitem.h"
+#include "kopmultiview.h"
 #include "kyut.h"
 
 #include <dirent.h>
@@ -179,6 +183,48 @@ void Uncheck(KYLI_List* candidates)
         static_cast<KopStatCandidate*>(candidates->Lookup(i))->m_bChecked = 0;
 }
 
+// The shipped shortcuts of categories 1 and 15 (the repository script's):
+// each is listed for the collection, cannot be deleted, and loads its one
+// data view with its statistics, its statement or wait item, its sort and
+// its row limit.
+void ExpectShippedShortcutsLoad(KopCollection& c)
+{
+    struct Case {
+        int id;
+        const char* name;
+        const char* event;
+        std::vector<std::string> items;   // aggregate items, then event items
+    };
+    const Case cases[] = {
+        {900001, "Top SQL by Elapsed Time", "SQLSegment", {"ELAPSED_TOTAL", "NUM_EXECUTES", "SQL_TEXT"}},
+        {900002, "Top SQL by Logical I/O", "SQLSegment", {"LOG_IO_TOTAL", "NUM_EXECUTES", "SQL_TEXT"}},
+        {900003, "Top SQL by Disk I/O", "SQLSegment", {"PHYS_IO_TOTAL", "NUM_EXECUTES", "SQL_TEXT"}},
+        {900004, "Top SQL by CPU", "SQLSegment", {"CPU_TOTAL", "NUM_EXECUTES", "SQL_TEXT"}},
+        {900005, "Longest Waits", "Wait", {"TOTAL_WAIT_TIME", "TOTAL_WAITS", "AVG_WAIT_TIME", "DESCRIPTION"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KopMultiViewRecord* pRecord = c.FindMultiView(KYVA_Int(k.id));
+        ASSERT_NE(nullptr, pRecord);
+        EXPECT_FALSE(pRecord->IsDeletable());
+        KopMultiView mv(*pRecord, 0);
+        ASSERT_EQ(1, mv.LoadDataViews());
+        ASSERT_EQ(1, mv.m_dataViews.Count());
+        KopDataView* v = static_cast<KopDataView*>(mv.m_dataViews.Lookup(1));
+        ASSERT_NE(nullptr, v->m_pEvent);
+        EXPECT_STREQ(k.event, v->m_pEvent->GetName().Text());
+        std::vector<std::string> items;
+        for (const KYLI_List* list : {&v->m_displayAggregateItems, &v->m_displayEventItems})
+            for (int i = 1; i <= list->Count(); ++i)
+                items.push_back(static_cast<KopItem*>(list->Lookup(i))->GetName().Text());
+        EXPECT_EQ(k.items, items);
+        ASSERT_NE(nullptr, v->m_pSortItem);
+        EXPECT_EQ(k.items[0], v->m_pSortItem->GetName().Text()) << "sorted by its first statistic";
+        EXPECT_EQ(1, v->m_bSortDescending);
+        EXPECT_EQ(15, v->m_rowLimit.Get());
+    }
+}
+
 struct PreCase {
     const char* id;
     std::function<void(KopPre&)> run;
@@ -216,6 +262,7 @@ TEST_P(KopPre, Cases)
              for (int id : {350, 351, 328, 348, 349, 352, 353, 354, 355, 356, 357, 364, 358, 378})
                  EXPECT_TRUE(t.Shown(id)) << id;
              EXPECT_FALSE(t.Shown(361));
+             ExpectShippedShortcutsLoad(*c);
          }},
         {"second-open-offers-nothing-and-sets-the-flags",
          [](KopPre& t) {

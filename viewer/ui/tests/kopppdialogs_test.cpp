@@ -1,12 +1,14 @@
 // The pre-processing windows on real hidden windows: Compute Statistics
 // (five of seven boxes, the description following the focus, OK and
 // Cancel), the work-in-progress log and bar, and the progress dialog's
-// cancel and end handling against worker threads of the test's own.
+// cancel and end handling against worker threads of the test's own, and
+// the help each dialog posts to the host.
 #include "qelgtest.h"
 
 #include "framework.h"
 #include "fxtesthook.h"
 #include "kopcomputestatsdlg.h"
+#include "kopppuitest.h"
 #include "koppreprocprogressdlg.h"
 #include "kopstatcandidate.h"
 #include "kopworkinprogressdlg.h"
@@ -130,6 +132,40 @@ TEST_F(KopDialogs, DescriptionFollowsTheFocus)
         EXPECT_EQ(s.shown, Text(description));
     }
     dlg.DestroyWindow();
+}
+
+TEST_F(KopDialogs, HelpOfEachDialogGoesToTheHostUnderItsTemplate)
+{
+    Candidates c(1);
+    KopComputeStatsDlg stats(&c.m_list, nullptr);
+    ASSERT_TRUE(stats.Create(IDD_KOP_COMPUTE_STATS, nullptr));
+    std::unique_ptr<KopProgressWindow> window(KopCreateWorkInProgress());
+    ASSERT_NE(nullptr, window);
+    auto* log = static_cast<KopWorkInProgressDlg*>(window.get());
+    PumpUntilIdle();
+    struct Case {
+        const char* id;
+        HWND dialog;
+        bool helpKey;   // F1 (WM_HELP) rather than the Help button's command
+        DWORD_PTR context;
+    };
+    const Case cases[] = {
+        {"compute-statistics-help-button", stats.m_hWnd, false, 0x20000 + IDD_KOP_COMPUTE_STATS},
+        {"compute-statistics-f1", stats.m_hWnd, true, 0x20000 + IDD_KOP_COMPUTE_STATS},
+        {"work-in-progress-f1", log->m_hWnd, true, 0x20000 + IDD_KOP_WORK_IN_PROGRESS},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.id);
+        KopPostedHelp().clear();
+        if (k.helpKey) {
+            HELPINFO info = {sizeof(HELPINFO), HELPINFO_WINDOW, 0, k.dialog, 0, {0, 0}};
+            ::SendMessageA(k.dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        } else {
+            ::SendMessageA(k.dialog, WM_COMMAND, ID_HELP, 0);
+        }
+        EXPECT_EQ((std::vector<std::pair<DWORD_PTR, UINT>>{{k.context, UINT(HELP_CONTEXT)}}), KopPostedHelp());
+    }
+    stats.DestroyWindow();
 }
 
 TEST_F(KopDialogs, WorkInProgressLogGrowsAtItsEndAndTheBarWraps)
