@@ -24,6 +24,7 @@
 #include "kyex.h"
 #include "kyut.h"
 #include "qelkop_res.h"
+#include "qeltestsupport.h"
 
 #include <atomic>
 
@@ -500,6 +501,28 @@ TEST_P(KopTopView, OpenFromTheCollectionWindowShowsTheStoredView)
     PumpPending();
     IdleUntil([&] { return Idle(p); });
     EXPECT_EQ(kRows, p->m_wndList.GetItemCount());
+}
+
+// Not a check: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture a window of two data views
+// showing their rows.  QEL_SCREENSHOT_FILE names the bitmap written (Win32
+// path).
+TEST_P(KopTopView, DISABLED_PictureOfAMultiViewWindow)
+{
+    KopTopViewMainFrame* pFrame = OpenWindow(MultiView(2));
+    std::vector<KopTopViewView*> panes = Panes(pFrame);
+    IdleUntil([&] { return !pFrame->IsBusy() && Idle(panes[0]) && Idle(panes[1]); });
+    pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 535, 550, SWP_SHOWWINDOW);
+    pFrame->SetActiveView(panes[0]);
+    panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpPending();
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    CRect rc;
+    pFrame->GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "multiview.bmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTopView, qeltest::AllBackends(), qeltest::BackendName);
