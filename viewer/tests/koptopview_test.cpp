@@ -367,22 +367,26 @@ TEST_P(KopTopView, WhatAFetchThatStillRunsGoesThrough)
     struct Case {
         const char* id;
         Action action;
-        int threads;                           // fetch threads started in all
+        int views;                             // data views of the window
+        int threads;                           // idle passes that started a fetch thread
         std::vector<std::string> sessions;     // the rows shown at the end
     } const cases[] = {
-        {"refresh", kRefresh, 2, kSessions},
-        {"column-click", kColumnClick, 2, kSessionsDown},
-        {"window-close", kWindowClose, 1, {}},
-        {"collection-window-close", kCollectionClose, 1, {}},
+        {"refresh", kRefresh, 1, 2, kSessions},
+        {"column-click", kColumnClick, 1, 2, kSessionsDown},
+        {"window-close", kWindowClose, 1, 1, {}},
+        {"window-close-two-panes", kWindowClose, 2, 2, {}},
+        {"collection-window-close", kCollectionClose, 2, 2, {}},
     };
     // The collection window's close comes last: it ends the fixture's document.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         g_gateOpen = false;
-        KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1));
+        KopTopViewMainFrame* pFrame = OpenWindow(MultiView(c.views));
         KopTopViewView* p = Panes(pFrame)[0];
-        int started = IdleUntil([&] { return g_waiting.load() > 0; });
+        // One idle pass starts every pane's thread.
+        int started = IdleUntil([&] { return g_waiting.load() == c.views; });
         ASSERT_EQ(1, started);
+        for (KopTopViewView* pPane : Panes(pFrame)) ASSERT_TRUE(pPane->IsFetching());
         switch (c.action) {
         case kRefresh:
             p->SendMessage(WM_COMMAND, ID_KOP_REFRESH);
