@@ -5,6 +5,7 @@
 #include "kopapp.h"
 #include "kopcollection.h"
 #include "kopmessage.h"
+#include "koptopview.h"
 #include "kyex.h"
 #include "qelkop_res.h"
 
@@ -99,7 +100,12 @@ void KopDoc::DeleteContents()
 
 void KopDoc::OnCloseDocument()
 {
-    for (KYEL_Element* e = m_openViewTemplates.First(); e != nullptr; e = m_openViewTemplates.Next()) {
+    // Each template leaves the open list before its window closes, so the
+    // window's own release of it finds nothing; its panes stop their fetch
+    // threads as they are destroyed, before the template frees the views.
+    KYEL_Element* e;
+    while ((e = m_openViewTemplates.First()) != nullptr) {
+        m_openViewTemplates.Delete(e);
         CDocTemplate* pTemplate = static_cast<KopTemplateElement*>(e)->m_pTemplate;
         if (pTemplate != nullptr) {
             pTemplate->CloseAllDocuments(FALSE);
@@ -107,15 +113,21 @@ void KopDoc::OnCloseDocument()
         }
         delete e;
     }
-    m_openViewTemplates.Purge();
     CDocument::OnCloseDocument();
 }
 
-BOOL KopDoc::ForwardIdle(LONG)
+BOOL KopDoc::ForwardIdle(LONG lCount)
 {
-    // The multi-view windows' polling joins here once they exist; until
-    // then no template wants idle time.
     BOOL bMore = FALSE;
+    for (KYEL_Element* e = m_openViewTemplates.First(); e != nullptr; e = m_openViewTemplates.Next()) {
+        CDocTemplate* pTemplate = static_cast<KopTemplateElement*>(e)->m_pTemplate;
+        POSITION pos = pTemplate != nullptr ? pTemplate->GetFirstDocPosition() : nullptr;
+        while (pos != nullptr) {
+            CDocument* pDoc = pTemplate->GetNextDoc(pos);
+            if (pDoc->IsKindOf(RUNTIME_CLASS(KopTopViewDoc)) && static_cast<KopTopViewDoc*>(pDoc)->PollViews(lCount))
+                bMore = TRUE;
+        }
+    }
     for (KYEL_Element* e = m_closedViewTemplates.First(); e != nullptr; e = m_closedViewTemplates.Next()) {
         delete static_cast<KopTemplateElement*>(e)->m_pTemplate;
         delete e;

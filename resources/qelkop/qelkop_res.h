@@ -19,6 +19,23 @@
 #define ID_KOP_PREFERENCES          35796
 #define ID_KOP_FILE_CLOSE           35797
 
+// The multi-view windows: a standard multi-view's template and a drilldown
+// multi-view's (no Drilldown command), the Save View As dialog and the
+// windows' commands.
+#define IDR_KOP_TOPVIEW             2301
+#define IDR_KOP_TOPVIEW_DRILLDOWN   2302
+#define IDD_KOP_SAVE_VIEW_AS        2348
+#define IDC_KOP_SAVE_DESCRIPTION    1502
+#define IDC_KOP_SAVE_NAME           1532
+#define IDC_KOP_SAVE_FULL_DESCRIPTION 1551
+#define IDC_KOP_SAVE_EVENT_GROUP    1556
+#define ID_KOP_REFRESH              35780
+#define ID_KOP_DRILLDOWN            35785
+#define ID_KOP_PROPERTIES           35787
+#define ID_KOP_MODIFY               35788
+#define ID_KOP_SAVE_AS              35793
+#define ID_KOP_DRILLDOWN_WIZARD     35794
+
 // Texts of the viewer.
 #define IDS_KOP_NEWLINE             301
 #define IDS_KOP_BEGIN               302
@@ -40,7 +57,9 @@
 #define IDS_KOP_VIEW_FOR_EVENT      340
 #define IDS_KOP_RELATED_ITEMS       341
 #define IDS_KOP_NO_ITEMS            342
+#define IDS_KOP_SQL_TEXT_COLUMN     343
 #define IDS_KOP_NOT_DISPLAYED       344
+#define IDS_KOP_SORT_MARK           345
 #define IDS_KOP_CANCEL              347
 #define IDS_KOP_RECOMPUTE_ASK       360
 #define IDS_KOP_SAVE_CHANGED        365

@@ -5,7 +5,10 @@
 #include "kopcollection.h"
 #include "kopdoc.h"
 #include "kopmessage.h"
+#include "kopmultiview.h"
 #include "koppreproc.h"
+#include "koptopview.h"
+#include "koptopviewview.h"
 #include "kopview.h"
 #include "kopviewdefview.h"
 #include "qelkop_res.h"
@@ -16,7 +19,8 @@ BEGIN_MESSAGE_MAP(KopMainFrame, KopFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
-    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_OPEN, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_DATAVIEW_OPEN, OnOpenDataView)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_OPEN, OnUpdateOpenDataView)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_CREATE, OnUpdateNotYet)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_LIKE, OnUpdateNotYet)
     ON_COMMAND(ID_KOP_DATAVIEW_DELETE, OnDeleteDataView)
@@ -115,8 +119,39 @@ void KopMainFrame::OnMultiViewSelected(KopMultiViewRecord* pRecord)
         SetMessageText(pRecord->m_viewDescription.Text());
 }
 
-void KopMainFrame::OpenMultiView(KopMultiViewRecord*, BOOL)
+void KopMainFrame::OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard)
 {
+    // Create and Create Like (the wizard) join with the data view wizard.
+    if (pRecord == nullptr || bWizard)
+        return;
+    KopMultiView* pMultiView = new KopMultiView(*pRecord, 0);
+    pMultiView->LoadDataViews();
+    OpenMultiViewWindow(pMultiView, FALSE);
+}
+
+void KopMainFrame::OpenMultiViewWindow(KopMultiView* pMultiView, BOOL bModified)
+{
+    KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument());
+    UINT nID = pMultiView->IsDrilldownView() ? IDR_KOP_TOPVIEW_DRILLDOWN : IDR_KOP_TOPVIEW;
+    KopTopViewDocTemplate* pTemplate =
+        new KopTopViewDocTemplate(nID, RUNTIME_CLASS(KopTopViewDoc), RUNTIME_CLASS(KopTopViewMainFrame),
+                                  RUNTIME_CLASS(KopTopViewView), pDoc, this, pMultiView);
+    if (pDoc != nullptr)
+        pDoc->AddViewTemplate(pTemplate);
+    pTemplate->m_bOpenModified = bModified;
+    pTemplate->OpenDocumentFile(nullptr);
+    if (pDoc == nullptr)
+        delete pTemplate;
+}
+
+void KopMainFrame::OnOpenDataView()
+{
+    OpenMultiView(GetSelectedMultiView(), FALSE);
+}
+
+void KopMainFrame::OnUpdateOpenDataView(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetSelectedMultiView() != nullptr);
 }
 
 void KopMainFrame::BeginModal()

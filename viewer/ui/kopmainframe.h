@@ -1,13 +1,14 @@
 // KopMainFrame: the collection window, the one top-level window of a viewer
 // thread.  The category tree (KopView) on the left, the definition pane
 // (KopViewDefView) on the right, and the commands on data views and on the
-// collection.  Open, Create, Create Like and Preferences stay disabled
-// until the multi-view windows, the wizard and the preferences dialog join.
+// collection.  Create, Create Like and Preferences stay disabled until the
+// wizard and the preferences dialog join.
 #ifndef KOPMAINFRAME_H
 #define KOPMAINFRAME_H
 
 #include "kophelp.h"
 
+class KopMultiView;
 class KopMultiViewRecord;
 class KopView;
 class KopViewDefView;
@@ -28,9 +29,11 @@ public:
     // The tree's selection changed: the definition pane gets the record, the
     // status bar its description.
     void OnMultiViewSelected(KopMultiViewRecord* pRecord);
-    // Opening data views comes with the multi-view windows; until then it
-    // does nothing.
+    // Opens the stored multi-view of pRecord in a window of its own (Create
+    // and Create Like, which run the wizard, do nothing yet).
     void OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard);
+    // A window for pMultiView, which its template then owns.
+    void OpenMultiViewWindow(KopMultiView* pMultiView, BOOL bModified);
     // Every modal dialog of the window runs between these two.
     void BeginModal();
     void EndModal();
@@ -48,6 +51,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnOpenDataView();
+    afx_msg void OnUpdateOpenDataView(CCmdUI* pCmdUI);
     afx_msg void OnDeleteDataView();
     afx_msg void OnUpdateDeleteDataView(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
