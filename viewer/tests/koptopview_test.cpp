@@ -486,15 +486,18 @@ TEST_P(KopTopView, OpenFromTheCollectionWindowShowsTheStoredView)
     // Stored through Save As of a first window, then opened from the tree.
     KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1), TRUE);
     IdleUntil([&] { return Idle(Panes(pFrame)[0]); });
+    // The collection lists the shipped shortcuts before anything is saved;
+    // a saved view is appended after them.
+    const int nShipped = Collection().m_multiViews.Count();
     FxTestHook::SetDialogCommand(IDD_KOP_SAVE_VIEW_AS, IDOK);
     pFrame->SendMessage(WM_COMMAND, ID_KOP_SAVE_AS);
     FxTestHook::SetDialogCommand(IDD_KOP_SAVE_VIEW_AS, 0);
     EXPECT_FALSE(pFrame->GetActiveDocument()->IsModified());
-    ASSERT_EQ(1, Collection().m_multiViews.Count());
+    ASSERT_EQ(nShipped + 1, Collection().m_multiViews.Count());
     pFrame->SendMessage(WM_CLOSE);
     m_pDoc->ForwardIdle(0);
 
-    m_pMain->OpenMultiView(static_cast<KopMultiViewRecord*>(Collection().m_multiViews.Lookup(1)), FALSE);
+    m_pMain->OpenMultiView(static_cast<KopMultiViewRecord*>(Collection().m_multiViews.Lookup(nShipped + 1)), FALSE);
     ASSERT_EQ(1, m_pDoc->m_openViewTemplates.Count());
     CDocTemplate* pTemplate = static_cast<KopTemplateElement*>(m_pDoc->m_openViewTemplates.Lookup(1))->m_pTemplate;
     POSITION pos = pTemplate->GetFirstDocPosition();
