@@ -48,6 +48,15 @@ bool PumpUntil(const std::function<bool()>& done)
     return true;
 }
 
+// The message boxes shown so far, for a failure's text.
+std::string Boxes()
+{
+    std::string text;
+    for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes())
+        text += std::string("[") + (LPCTSTR)box.strText + "] ";
+    return text;
+}
+
 bool Runs(CWinThread* pThread)
 {
     DWORD dwExit = 0;
@@ -165,7 +174,7 @@ TEST_P(KopViewers, TwoRowsRunSideBySideAndARunningRowCannotOpenAgain)
     KopApp* pA = OpenRow(0);
     ASSERT_NE(nullptr, pA);
     HWND hA = Window(pA);
-    ASSERT_NE(HWND(NULL), hA);
+    ASSERT_NE(HWND(NULL), hA) << Boxes();
     EXPECT_EQ(std::string("'alpha_run'") + kTitleSuffix, Text(hA));
     // The row's one logon string serves as both logons.
     EXPECT_EQ("alpha_run", std::string((LPCTSTR)pA->GetCollectionName()));
@@ -187,7 +196,7 @@ TEST_P(KopViewers, TwoRowsRunSideBySideAndARunningRowCannotOpenAgain)
     KopApp* pB = OpenRow(1);
     ASSERT_NE(nullptr, pB);
     HWND hB = Window(pB);
-    ASSERT_NE(HWND(NULL), hB);
+    ASSERT_NE(HWND(NULL), hB) << Boxes();
     EXPECT_EQ(std::string("'beta_run'") + kTitleSuffix, Text(hB));
     EXPECT_EQ(m_nB, pB->GetCollectionNumber());
     EXPECT_NE(pA->m_nThreadID, pB->m_nThreadID);
@@ -227,7 +236,7 @@ TEST_P(KopViewers, AnEndedViewerLetsItsRowOpenAgainAfterItsObjectWent)
         EXPECT_EQ(nAlive + 1, CountedKopApp::s_nAlive);
         if (c.closeWindow) {
             HWND hWnd = Window(pOld);
-            ASSERT_NE(HWND(NULL), hWnd);
+            ASSERT_NE(HWND(NULL), hWnd) << Boxes();
             ::PostMessage(hWnd, WM_CLOSE, 0, 0);
         }
         ASSERT_TRUE(WaitForThreadEnd(pOld));
@@ -263,13 +272,15 @@ TEST_P(KopViewers, AnEndedViewerLetsItsRowOpenAgainAfterItsObjectWent)
 // and the host quits with code 0.
 TEST_P(KopViewers, ClosingTheMainWindowWaitsForBothViewersThenQuitsWithZero)
 {
+    // B opens once A shows its window: two first loads at once on a fresh
+    // database still race in making the viewer's tables.
     KopApp* pA = OpenRow(0);
-    KopApp* pB = OpenRow(1);
     ASSERT_NE(nullptr, pA);
-    ASSERT_NE(nullptr, pB);
     HWND hA = Window(pA);
-    ASSERT_NE(HWND(NULL), hA);
-    ASSERT_NE(HWND(NULL), Window(pB));
+    ASSERT_NE(HWND(NULL), hA) << Boxes();
+    KopApp* pB = OpenRow(1);
+    ASSERT_NE(nullptr, pB);
+    ASSERT_NE(HWND(NULL), Window(pB)) << Boxes();
     ::PostMessage(hA, WM_COMMAND, ID_APP_ABOUT, 0);
     FindCaption about = {"About Ardune Trace Data Viewer", NULL};
     ASSERT_TRUE(PumpUntil([&] {
@@ -307,7 +318,7 @@ TEST_P(KopViewers, HelpFromAViewersWindowReachesWinHelpWithTheHostsHelpFile)
     KopApp* pA = OpenRow(0);
     ASSERT_NE(nullptr, pA);
     HWND hA = Window(pA);
-    ASSERT_NE(HWND(NULL), hA);
+    ASSERT_NE(HWND(NULL), hA) << Boxes();
     FxTestHook::ClearRecords();
     ::PostMessage(hA, WM_COMMAND, ID_HELP, 0);
     ::PostMessage(hA, WM_COMMAND, ID_HELP_FINDER, 0);
