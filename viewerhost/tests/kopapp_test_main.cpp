@@ -88,7 +88,7 @@ std::unique_ptr<HostDatabase> HostDatabase::Make(qelsql::Backend backend, std::s
     return p;
 }
 
-long HostDatabase::Format(const TestCollection& c)
+long HostDatabase::Format(const TestCollection& c, const std::vector<std::string>& events)
 {
     std::string why;
     EXPECT_TRUE(nodeformat::EnsureSchema(*m_session, &why)) << why;
@@ -96,7 +96,9 @@ long HostDatabase::Format(const TestCollection& c)
     int fd = mkstemp(path);
     EXPECT_NE(-1, fd);
     std::string text = "QELDAT 1\nc\t" + c.name + "\t" + c.start + "\t" + c.scheduledBy +
-                       "\nf\t1\t375904118\t5\t8.0\n" + "z\t" + c.end + "\n";
+                       "\nf\t1\t375904118\t5\t8.0\n";
+    for (const std::string& e : events) text += e + "\n";
+    text += "z\t" + c.end + "\n";
     EXPECT_EQ((ssize_t)text.size(), write(fd, text.data(), text.size()));
     close(fd);
     nodeformat::FormatRequest request;
@@ -221,6 +223,26 @@ bool WaitForThreadEnd(CWinThread* pThread)
         ::MsgWaitForMultipleObjects(1, &pThread->m_hThread, FALSE, 100, QS_ALLINPUT);
         PumpUntilIdle();
     }
+}
+
+void SelectListRow(int nRow)
+{
+    TestApp().View()->m_list.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    PumpUntilIdle();
+}
+
+BOOL OpenEnabled()
+{
+    CCmdUI ui;
+    ui.m_nID = ID_KOP_OPEN_COLLECTION;
+    ui.m_bEnabled = -1;
+    ui.DoUpdate(TestApp().Frame(), TRUE);
+    return ui.m_bEnabled;
+}
+
+void OpenSelectedRow()
+{
+    TestApp().Frame()->SendMessage(WM_COMMAND, ID_KOP_OPEN_COLLECTION, 0);
 }
 
 int main(int argc, char** argv)

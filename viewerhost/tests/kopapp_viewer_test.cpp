@@ -68,20 +68,8 @@ protected:
         m_pList->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
         PumpUntilIdle();
     }
-    void SelectRow(int nRow)
-    {
-        m_pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        PumpUntilIdle();
-    }
-    BOOL OpenEnabled()
-    {
-        CCmdUI ui;
-        ui.m_nID = ID_KOP_OPEN_COLLECTION;
-        ui.m_bEnabled = -1;
-        ui.DoUpdate(TestApp().Frame(), TRUE);
-        return ui.m_bEnabled;
-    }
-    void Open() { TestApp().Frame()->SendMessage(WM_COMMAND, ID_KOP_OPEN_COLLECTION, 0); }
+    void SelectRow(int nRow) { SelectListRow(nRow); }
+    void Open() { OpenSelectedRow(); }
     LumappCollection* Row(int n) { return (LumappCollection*)m_pList->GetItemData(n); }
 
     static HostDatabase* s_db;

@@ -60,8 +60,9 @@ public:
     // Null (with *why) when the back end is not here.
     static std::unique_ptr<HostDatabase> Make(qelsql::Backend backend, std::string* why);
 
-    // Formats a collection with the node's formatter; answers its number.
-    long Format(const TestCollection& c);
+    // Formats a collection with the node's formatter, with these data file
+    // event records (none: a collection without events); answers its number.
+    long Format(const TestCollection& c, const std::vector<std::string>& events = {});
     // Makes QEL_COLLECTION by hand with a text COLLECTION_ID, so that a row
     // can hold an id that does not read as a number.
     void MakeTextIdTable();
@@ -116,5 +117,11 @@ private:
 
 // Waits (serving this thread's queue) until pThread has ended.
 bool WaitForThreadEnd(CWinThread* pThread);
+
+// The running test application's list: selects row nRow; Open's command
+// state; Open as the menu sends it.
+void SelectListRow(int nRow);
+BOOL OpenEnabled();
+void OpenSelectedRow();
 
 #endif
