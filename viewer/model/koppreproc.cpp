@@ -11,6 +11,20 @@
 #include "kysm.h"
 
 #include <memory>
+#include <mutex>
+
+namespace {
+
+// Viewer threads of one process may load their first collections at once:
+// the check for a missing table and the scripts that make it run under one
+// lock, so the second finds what the first made instead of failing on it.
+std::mutex& TableMakingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
 
 KopPreProc::~KopPreProc()
 {
@@ -145,6 +159,7 @@ KYVA_Int SelectHeaderId(KopFacility* facility)
 KYVA_Int KopPreProc::EnsureRelationshipTables(KopFacility* facility)
 {
     ShowProgress(348, 0);
+    std::lock_guard<std::mutex> making(TableMakingLock());
     if (!TargetTableExists("QEL_PHD_HEADER") || !TargetTableExists("QEL_PHD_EVENT") ||
         !TargetTableExists("QEL_PHD_RELATED_ITEMS")) {
         ShowProgress(349, 0);
@@ -263,6 +278,7 @@ void KopPreProc::AddCandidate(KopFacility* facility, const KYVA_Int& headerId, c
 
 void KopPreProc::EnsureViewTables()
 {
+    std::lock_guard<std::mutex> making(TableMakingLock());
     if (RepositoryTableExists("QEL_VIEW")) return;
     KYST_String path;
     GetKopScriptsDir(path);
