@@ -177,12 +177,6 @@ public:
     }
 };
 
-void Uncheck(KYLI_List* candidates)
-{
-    for (int i = 1; i <= candidates->Count(); ++i)
-        static_cast<KopStatCandidate*>(candidates->Lookup(i))->m_bChecked = 0;
-}
-
 // The shipped shortcuts of categories 1 and 15 (the repository script's):
 // each is listed for the collection, cannot be deleted, and loads its one
 // data view with its statistics, its statement or wait item, its sort and
@@ -450,7 +444,7 @@ TEST_P(KopPre, Cases)
              scripts.Write("..\\..\\outside.sql", "DROP TABLE QEL_PROCESS;\n");
              scripts.Use();
              long n = t.Format("names", "8.0", Workload());
-             kopfake::SetChoose(Uncheck);
+             kopfake::SetChoose(ClearChoices);
              t.Load(n);
              t.Target("UPDATE QEL_PHD_PREPROC SET PP_CRE_FCN_FILE = '..\\..\\outside.sql' WHERE PP_DESC = '" +
                       std::string(kSqlStat) + "'");
@@ -492,7 +486,7 @@ TEST_P(KopPre, Cases)
              } rows[] = {{"SunOS", "1000000"}, {"sunos", "1000"}, {"DYNIX/ptx", "1"}, {"Linux", "1000"}};
              for (const auto& r : rows) {
                  SCOPED_TRACE(r.os);
-                 kopfake::SetChoose(Uncheck);
+                 kopfake::SetChoose(ClearChoices);
                  long n = t.Format("clock", "8.0", {}, r.os);
                  t.Load(n);
                  EXPECT_EQ(r.want, t.One("SELECT MS_GRANULARITY FROM QEL_COLLECTION WHERE COLLECTION_ID = " +
