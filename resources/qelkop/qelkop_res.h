@@ -69,5 +69,9 @@
 #define IDS_KOP_PROPERTIES_CAPTION  375
 #define IDS_KOP_NO_DATA             376
 #define IDS_KOP_NO_WAIT_TIMES       377
+// The Drilldown command's answer for a row that names no statement.
+#define IDS_KOP_DRILLDOWN_NO_STATEMENT 399
+// The caption of the definition sheet that Modify runs.
+#define IDS_KOP_EDIT_VIEW_CAPTION   35789
 
 #endif

@@ -9,6 +9,7 @@
 // thread is cancelled), so "during a fetch" needs no timing.
 #include "kophosttest.h"
 
+#include "faciluiscript.h"
 #include "fxtesthook.h"
 #include "kopcollection.h"
 #include "kopdataview.h"
@@ -24,6 +25,7 @@
 #include "kyex.h"
 #include "kyut.h"
 #include "qelkop_res.h"
+#include "qelkop_viewdef_res.h"
 #include "qeltestsupport.h"
 
 #include <atomic>
@@ -88,11 +90,13 @@ protected:
         // Sessions 1..kRows; hashes fall as sessions rise.
         for (int i = 1; i <= kRows; ++i)
             records.push_back(SegmentOf(i, i == 2 ? std::string(300, 'x') : "select " + std::to_string(i), 100 - i));
+        for (const std::string& r : ExtraRecords()) records.push_back(r);
         m_number = Format("panes", records);
         KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));
         KYDB_Connection::ConnectToRepository(KYST_String(m_repo->Connect()));
         KopCollection none(KYVA_Int(0), "", "");
         none.m_preProc.EnsureViewTables();
+        SeedRepository();
         KopCollection* pCollection =
             new KopCollection(KYVA_Int(static_cast<int>(m_number)), "panes", KYST_String(m_target->Connect()));
         pCollection->Load();
@@ -120,6 +124,11 @@ protected:
         KYDB_Connection::DisconnectRepository();
         KopDatabaseTest::TearDown();
     }
+
+    // More event records for the collection, and rows for the repository
+    // before the collection loads.
+    virtual std::vector<std::string> ExtraRecords() { return {}; }
+    virtual void SeedRepository() {}
 
     KopCollection& Collection() { return *m_pDoc->m_pCollection; }
 
@@ -533,5 +542,349 @@ TEST_P(KopTopView, DISABLED_PictureOfAMultiViewWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTopView, qeltest::AllBackends(), qeltest::BackendName);
+
+// ---- Drilldown and Properties --------------------------------------------------------------------
+
+// Records what an update handler decided for one command.
+class EnableProbe : public CCmdUI {
+public:
+    explicit EnableProbe(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override
+    {
+        m_bAsked = TRUE;
+        m_bOn = bOn;
+    }
+    BOOL m_bAsked = FALSE;
+    BOOL m_bOn = FALSE;
+};
+
+bool CommandEnabled(CFrameWnd* pFrame, UINT nID)
+{
+    EnableProbe ui(nID);
+    pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    EXPECT_TRUE(ui.m_bAsked) << nID;
+    return ui.m_bOn != FALSE;
+}
+
+// The segments' statements ran once each: an Execute call per session with
+// the segment's hash and address, whose SortRows and RowCount rose by the
+// session number.  Two stored drilldown views of the SQL segment event show
+// their statistics.
+class KopDrilldown : public KopTopView {
+protected:
+    std::vector<std::string> ExtraRecords() override
+    {
+        std::vector<std::string> calls;
+        for (int i = 1; i <= kRows; ++i) calls.push_back(kopfix::Call(9, i, 100 - i, "A1", 10, i, i));
+        return calls;
+    }
+
+    void SeedRepository() override
+    {
+        struct View {
+            int id;
+            const char* name;
+            const char* description;
+            const char* item;
+        } const views[] = {
+            {7101, "Statement executions", "Sorts of the statement", "SortRows"},
+            {7102, "Execution rows", "Rows of the statement", "RowCount"},
+        };
+        for (const View& v : views) {
+            std::string id = std::to_string(v.id);
+            m_repo->Exec("INSERT INTO QEL_MULTI_VIEWS (MULTI_VIEW_ID, VENDOR, FACILITY_NUMBER, MIN_FACILITY_VERSION, "
+                         "PARENT_EVENT_NUM, VIEW_NAME, VIEW_DESCRIPTION, FULL_VIEW_DESC, STATE_MASK, VIEW_TYPE) VALUES (" +
+                         id + ", 375904118, 5, '7.3', 7, '" + v.name + "', '" + v.description + "', 'All about " +
+                         v.name + ".', 1, 1)");
+            m_repo->Exec("INSERT INTO QEL_MULTI_VIEW_MAP (MULTI_VIEW_ID, QEL_VIEW_ID) VALUES (" + id + ", " + id + ")");
+            m_repo->Exec("INSERT INTO QEL_VIEW (VIEW_ID, VENDOR, FACILITY_NUMBER, MIN_FACILITY_VERSION, VIEW_NAME, "
+                         "EVENT_NUM, SORT_ITEM_NUM, SORT_ITEM_NAME, SORT_ORDER, NUM_ROWS) VALUES (" +
+                         id + ", 375904118, 5, '7.3', '" + v.name + "', 9, 0, '', 1, 0)");
+            m_repo->Exec("INSERT INTO QEL_VIEW_ITEMS (VIEW_ID, ITEM_NUMBER, ITEM_NAME, ITEM_ORDER) VALUES (" + id +
+                         ", 0, '" + v.item + "', 1)");
+        }
+    }
+
+    // A window of one data view of the segments; with identity its rows
+    // carry the statement's hash and address.
+    KopTopViewMainFrame* OpenSegments(bool identity)
+    {
+        KopMultiView* pMultiView = identity ? new KopMultiView(&Collection(), 1) : MultiView(1);
+        if (identity) {
+            pMultiView->m_viewName.Copy("statements");
+            KopDataView* v = new KopDataView(pMultiView);
+            pMultiView->AddDataView(v);
+            v->SetEvent(m_seg);
+            for (const char* item : {"SESSION_ID", "SQL_TEXT_HASH", "LIB_CACHE_ADDR"})
+                v->m_displayEventItems.Append(m_seg->FindItem(item));
+            v->m_name.Copy("statements");
+            v->m_rowLimit.Set(0);
+            v->m_pSortItem = m_seg->FindItem("SESSION_ID");
+            v->m_bSortDescending = 0;
+        }
+        KopTopViewMainFrame* pFrame = OpenWindow(pMultiView);
+        KopTopViewView* p = Panes(pFrame)[0];
+        pFrame->SetActiveView(p);
+        IdleUntil([&] { return Idle(p) && !pFrame->IsBusy(); });
+        return pFrame;
+    }
+
+    void SelectRow(KopTopViewMainFrame* pFrame, int row)
+    {
+        Panes(pFrame)[0]->m_wndList.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    // The frame of the window opened last, other than pFrame.
+    KopTopViewMainFrame* OpenedAfter(KopTopViewMainFrame* pFrame)
+    {
+        for (int i = m_pDoc->m_openViewTemplates.Count(); i >= 1; --i) {
+            CDocTemplate* pTemplate = static_cast<KopTemplateElement*>(m_pDoc->m_openViewTemplates.Lookup(i))->m_pTemplate;
+            POSITION pos = pTemplate->GetFirstDocPosition();
+            CDocument* pDoc = pos != nullptr ? pTemplate->GetNextDoc(pos) : nullptr;
+            if (pDoc == nullptr) continue;
+            pos = pDoc->GetFirstViewPosition();
+            CFrameWnd* pOther = pDoc->GetNextView(pos)->GetParentFrame();
+            if (pOther != pFrame) return static_cast<KopTopViewMainFrame*>(pOther);
+        }
+        return nullptr;
+    }
+
+    void DoubleClick(KopTopViewView* p, CPoint point)
+    {
+        p->m_wndList.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    }
+
+    CPoint RowPoint(KopTopViewView* p, int row)
+    {
+        CRect rc;
+        p->m_wndList.GetItemRect(row, &rc, LVIR_BOUNDS);
+        return CPoint(rc.left + 5, (rc.top + rc.bottom) / 2);
+    }
+
+    void TearDown() override
+    {
+        ClearDialogScripts();
+        KopTopView::TearDown();
+    }
+};
+
+TEST_P(KopDrilldown, OpensTheChosenViewRestrictedToTheSelectedRow)
+{
+    KopTopViewMainFrame* pFrame = OpenSegments(true);
+    KopTopViewView* p = Panes(pFrame)[0];
+    ASSERT_EQ(kRows, p->GetRowCount());
+    EXPECT_FALSE(CommandEnabled(pFrame, ID_KOP_DRILLDOWN)) << "no row selected";
+    SelectRow(pFrame, 2);   // session 3
+    EXPECT_TRUE(CommandEnabled(pFrame, ID_KOP_DRILLDOWN));
+
+    std::vector<std::string> names;
+    std::string description, fullDescription;
+    bool framesDisabled = false;
+    CRect rcClient, rcOK, rcCancel, rcList, rcFull;
+    OnNextDialog([&](CWnd& dlg) {
+        names = ListTexts(dlg, IDC_KOP_DRILLDOWN_LIST);
+        EXPECT_EQ(0, static_cast<int>(dlg.SendDlgItemMessage(IDC_KOP_DRILLDOWN_LIST, LB_GETCURSEL)));
+        description = ControlText(dlg, IDC_KOP_VIEW_DESCRIPTION);
+        fullDescription = ControlText(dlg, IDC_KOP_VIEW_FULL_DESC);
+        framesDisabled = !pFrame->IsWindowEnabled() && !m_pMain->IsWindowEnabled();
+        auto rectOf = [&](int nID) {
+            CRect rc;
+            dlg.GetDlgItem(nID)->GetWindowRect(&rc);
+            dlg.ScreenToClient(&rc);
+            return rc;
+        };
+        dlg.GetClientRect(&rcClient);
+        rcOK = rectOf(IDOK);
+        rcCancel = rectOf(IDCANCEL);
+        rcList = rectOf(IDC_KOP_DRILLDOWN_LIST);
+        rcFull = rectOf(IDC_KOP_VIEW_FULL_DESC);
+        // The second entry, chosen by a double-click.
+        SelectListEntry(dlg, IDC_KOP_DRILLDOWN_LIST, 1);
+        EXPECT_EQ("Sorts of the statement", ControlText(dlg, IDC_KOP_VIEW_DESCRIPTION));
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KOP_DRILLDOWN_LIST, LBN_DBLCLK),
+                        (LPARAM)dlg.GetDlgItem(IDC_KOP_DRILLDOWN_LIST)->m_hWnd);
+    });
+    FxTestHook::ClearRecords();
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+    EXPECT_EQ(0u, PendingScripts());
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+    // Sorted, the first preselected with its descriptions.
+    EXPECT_EQ((std::vector<std::string>{"Execution rows", "Statement executions"}), names);
+    EXPECT_EQ("Rows of the statement", description);
+    EXPECT_EQ("All about Execution rows.", fullDescription);
+    EXPECT_TRUE(framesDisabled) << "the viewer's windows wait while the dialog runs";
+    EXPECT_TRUE(pFrame->IsWindowEnabled() && m_pMain->IsWindowEnabled());
+    // The layout: buttons at the right edge, the list up to them, the full
+    // description to the bottom right corner, 7 pixels off.
+    EXPECT_EQ(rcClient.right - 7, rcOK.right);
+    EXPECT_EQ(rcClient.right - 7, rcCancel.right);
+    EXPECT_EQ(rcOK.left - 14, rcList.right);
+    EXPECT_EQ(rcClient.right - 7, rcFull.right);
+    EXPECT_EQ(rcClient.bottom - 7, rcFull.bottom);
+
+    KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+    ASSERT_NE(nullptr, pDrill);
+    EXPECT_EQ(static_cast<UINT>(IDR_KOP_TOPVIEW_DRILLDOWN), pDrill->m_nIDResource);
+    EXPECT_FALSE(pDrill->GetActiveDocument()->IsModified());
+    ASSERT_TRUE(pDrill->GetMultiView()->IsDrilldownView());
+    EXPECT_STREQ("Statement executions", pDrill->GetMultiView()->m_viewName.Text());
+    KopTopViewView* q = Panes(pDrill)[0];
+    PumpPending();
+    IdleUntil([&] { return Idle(q) && !pDrill->IsBusy(); });
+    // Only the selected row's statement: its sorts rose by its session.
+    EXPECT_EQ((std::vector<std::string>{"3"}), Column(q, 0));
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+    ::CMenu* pMenu = pDrill->GetMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(static_cast<UINT>(-1), ::GetMenuState(pMenu->m_hMenu, ID_KOP_DRILLDOWN, MF_BYCOMMAND))
+        << "a drilldown window has no Drilldown";
+    // The stored records are not changed by the drilldown.
+    EXPECT_EQ(2, m_seg->GetDrilldownViews().Count());
+}
+
+TEST_P(KopDrilldown, ARowWithoutItsStatementOpensNothing)
+{
+    // The pane's rows carry the hash but not the address.
+    KopTopViewMainFrame* pFrame = OpenSegments(false);
+    SelectRow(pFrame, 0);
+    ASSERT_TRUE(CommandEnabled(pFrame, ID_KOP_DRILLDOWN));
+    OnNextDialog([](CWnd& dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL); });
+    FxTestHook::ClearRecords();
+    int before = m_pDoc->m_openViewTemplates.Count();
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+    PumpPending();
+    EXPECT_EQ(1u, PendingScripts()) << "no dialog opened";
+    std::vector<FxMessageBoxRecord> boxes = FxTestHook::GetMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_STREQ("The selected row does not name an SQL statement (its SQL text hash and library cache address are "
+                 "not known), so there is no data view to drill down to.",
+                 boxes[0].strText);
+    EXPECT_EQ(before, m_pDoc->m_openViewTemplates.Count());
+    EXPECT_TRUE(pFrame->IsWindowEnabled());
+}
+
+// What a double-click in a pane's list does; a dialog that opens is
+// cancelled.
+TEST_P(KopDrilldown, DoubleClicks)
+{
+    KopTopViewMainFrame* pFrame = OpenSegments(true);
+    KopTopViewView* p = Panes(pFrame)[0];
+    SelectRow(pFrame, 0);
+    // A window of the first stored drilldown, drilled from the first row.
+    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, IDOK);
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, 0);
+    KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+    ASSERT_NE(nullptr, pDrill);
+    KopTopViewView* q = Panes(pDrill)[0];
+    pDrill->SetActiveView(q);
+    PumpPending();
+    IdleUntil([&] { return Idle(q) && !pDrill->IsBusy(); });
+    ASSERT_EQ(1, q->GetRowCount());
+    q->m_wndList.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_FALSE(CommandEnabled(pDrill, ID_KOP_DRILLDOWN));
+
+    // A window of the Execute calls, whose event has no drilldown views.
+    KopMultiView* pCalls = new KopMultiView(&Collection(), 1);
+    pCalls->m_viewName.Copy("calls");
+    KopDataView* v = new KopDataView(pCalls);
+    pCalls->AddDataView(v);
+    KopEvent* exec = Collection().FindEventByName("Execute");
+    ASSERT_NE(nullptr, exec);
+    v->SetEvent(exec);
+    v->m_displayEventItems.Append(static_cast<KopItem*>(exec->GetItems().Lookup(1)));
+    v->m_rowLimit.Set(0);
+    KopTopViewMainFrame* pCallsFrame = OpenWindow(pCalls);
+    KopTopViewView* c = Panes(pCallsFrame)[0];
+    pCallsFrame->SetActiveView(c);
+    IdleUntil([&] { return Idle(c) && !pCallsFrame->IsBusy(); });
+    ASSERT_EQ(kRows, c->GetRowCount());
+    c->m_wndList.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_FALSE(CommandEnabled(pCallsFrame, ID_KOP_DRILLDOWN));
+
+    CRect rcLast;
+    p->m_wndList.GetItemRect(kRows - 1, &rcLast, LVIR_BOUNDS);
+    struct Case {
+        const char* id;
+        KopTopViewView* pane;
+        CPoint point;
+        bool opens;
+    } const cases[] = {
+        {"on-a-row", p, RowPoint(p, 1), true},
+        {"below-the-last-row", p, CPoint(rcLast.left + 5, rcLast.bottom + 10), false},
+        {"in-a-drilldown-window", q, RowPoint(q, 0), false},
+        {"event-without-drilldown-views", c, RowPoint(c, 0), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.id);
+        k.pane->GetParentFrame()->SetActiveView(k.pane);
+        ClearDialogScripts();
+        bool opened = false;
+        OnNextDialog([&](CWnd& dlg) {
+            opened = true;
+            dlg.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        FxTestHook::ClearRecords();
+        int before = m_pDoc->m_openViewTemplates.Count();
+        DoubleClick(k.pane, k.point);
+        PumpPending();
+        EXPECT_EQ(k.opens, opened);
+        EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+        EXPECT_EQ(before, m_pDoc->m_openViewTemplates.Count());
+    }
+}
+
+TEST_P(KopDrilldown, EnableRulesWhileAFetchRuns)
+{
+    KopTopViewMainFrame* pFrame = OpenSegments(true);
+    SelectRow(pFrame, 0);
+    EXPECT_TRUE(CommandEnabled(pFrame, ID_KOP_DRILLDOWN));
+    EXPECT_TRUE(CommandEnabled(pFrame, ID_KOP_PROPERTIES));
+    // A second window over the gated column, held in its fetch.
+    g_gateOpen = false;
+    KopTopViewMainFrame* pBusy = OpenWindow(MultiView(1));
+    KopTopViewView* b = Panes(pBusy)[0];
+    pBusy->SetActiveView(b);
+    IdleUntil([&] { return g_waiting.load() == 1; });
+    ASSERT_TRUE(pBusy->IsBusy());
+    EXPECT_FALSE(CommandEnabled(pBusy, ID_KOP_DRILLDOWN));
+    EXPECT_TRUE(CommandEnabled(pBusy, ID_KOP_PROPERTIES));
+    g_gateOpen = true;
+    IdleUntil([&] { return Idle(b) && !pBusy->IsBusy(); });
+}
+
+TEST_P(KopDrilldown, PropertiesShowTheSummaryText)
+{
+    KopTopViewMainFrame* pFrame = OpenSegments(true);
+    KopDataView* v = Panes(pFrame)[0]->GetDataView();
+    KYST_String summary;
+    v->GetSummaryText(summary);
+    ASSERT_FALSE(summary.IsEmpty());
+    const std::string sql = v->m_sql.Str();
+    std::string shown;
+    bool framesDisabled = false;
+    CRect rcText, rcClient;
+    OnNextDialog([&](CWnd& dlg) {
+        shown = ControlText(dlg, IDC_KOP_PROPERTIES_TEXT);
+        framesDisabled = !pFrame->IsWindowEnabled() && !m_pMain->IsWindowEnabled();
+        dlg.GetDlgItem(IDC_KOP_PROPERTIES_TEXT)->GetWindowRect(&rcText);
+        dlg.ScreenToClient(&rcText);
+        dlg.GetClientRect(&rcClient);
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_PROPERTIES);
+    EXPECT_EQ(0u, PendingScripts());
+    EXPECT_EQ(summary.Str(), shown);
+    EXPECT_TRUE(framesDisabled);
+    EXPECT_TRUE(pFrame->IsWindowEnabled());
+    EXPECT_EQ(7, rcText.left);
+    EXPECT_EQ(7, rcText.top);
+    EXPECT_EQ(rcClient.right - 7, rcText.right);
+    EXPECT_EQ(rcClient.bottom - 7, rcText.bottom);
+    EXPECT_EQ(sql, v->m_sql.Str()) << "nothing changed";
+    EXPECT_FALSE(pFrame->GetActiveDocument()->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KopDrilldown, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

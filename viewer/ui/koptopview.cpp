@@ -5,9 +5,14 @@
 #include "kopcollection.h"
 #include "kopdataview.h"
 #include "kopdoc.h"
+#include "kopdrilldowndlg.h"
+#include "kopevent.h"
 #include "kopmainframe.h"
+#include "kopmessage.h"
 #include "kopmultiview.h"
+#include "kopresultset.h"
 #include "koptopviewview.h"
+#include "kopviewpropertiesdlg.h"
 #include "qelkop_res.h"
 
 namespace {
@@ -186,9 +191,11 @@ BEGIN_MESSAGE_MAP(KopTopViewMainFrame, KopFrameWnd)
     ON_COMMAND(kCancelId, OnCancel)
     ON_COMMAND(ID_KOP_SAVE_AS, OnSaveAs)
     ON_UPDATE_COMMAND_UI(ID_KOP_SAVE_AS, OnUpdateSaveAs)
-    ON_UPDATE_COMMAND_UI(ID_KOP_PROPERTIES, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_DRILLDOWN, OnDrilldown)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN, OnUpdateDrilldown)
     ON_UPDATE_COMMAND_UI(ID_KOP_MODIFY, OnUpdateNotYet)
-    ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_PROPERTIES, OnProperties)
+    ON_UPDATE_COMMAND_UI(ID_KOP_PROPERTIES, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN_WIZARD, OnUpdateNotYet)
 END_MESSAGE_MAP()
 
@@ -403,6 +410,74 @@ void KopTopViewMainFrame::EndModal()
 
 void KopTopViewMainFrame::OnDrilldown()
 {
+    KopTopViewDocTemplate* pTemplate = GetTemplate();
+    KopTopViewView* pPane = GetActiveTopView();
+    KopDataView* pView = pPane != nullptr ? pPane->GetDataView() : nullptr;
+    KopMultiView* pMultiView = GetMultiView();
+    if (pTemplate == nullptr || pView == nullptr || pMultiView == nullptr || !pMultiView->IsStandardView())
+        return;
+    KopEvent* pEvent = pView->m_pEvent;
+    if (pEvent == nullptr || pEvent->GetDrilldownViews().Count() == 0)
+        return;
+    KopResultRow* pRow = pPane->GetSelectedRow();
+    if (pRow == nullptr)
+        return;
+    // A stored drilldown view shows the statistics of the row's statement,
+    // which it finds by the statement's hash and address; the row learns
+    // them when its statement is looked up.  Without them it would open
+    // empty, so the user is told instead.
+    pRow->GetSqlText(pView);
+    if (pRow->m_pHash == nullptr || pRow->m_pAddress == nullptr) {
+        KopShowStringMessage(IDS_KOP_DRILLDOWN_NO_STATEMENT, kKopMessageOk);
+        return;
+    }
+    KopDrilldownDlg dlg(pEvent, this);
+    BeginModal();
+    INT_PTR nResult = dlg.DoModal();
+    EndModal();
+    if (nResult != IDOK || dlg.m_pSelected == nullptr)
+        return;
+    KopMultiView* pDrilldown = new KopMultiView(*dlg.m_pSelected, 0);
+    pDrilldown->LoadDataViews();
+    KYLI_List& views = pDrilldown->m_dataViews;
+    for (int i = 1; i <= views.Count(); ++i) {
+        KopDataView* pTarget = static_cast<KopDataView*>(views.Lookup(i));
+        pTarget->SetFilterRow(*pRow);
+        // The row's values stand in the order of the columns its fetch read.
+        pTarget->SetFilterItems(pView->m_fetchedColumns);
+    }
+    if (pTemplate->m_pMainFrame != nullptr)
+        pTemplate->m_pMainFrame->OpenMultiViewWindow(pDrilldown, FALSE);
+    else
+        delete pDrilldown;
+}
+
+void KopTopViewMainFrame::OnUpdateDrilldown(CCmdUI* pCmdUI)
+{
+    KopTopViewView* pPane = GetActiveTopView();
+    KopMultiView* pMultiView = GetMultiView();
+    KopDataView* pView = pPane != nullptr ? pPane->GetDataView() : nullptr;
+    pCmdUI->Enable(!IsBusy() && pMultiView != nullptr && pMultiView->IsStandardView() && pView != nullptr &&
+                   pPane->HasSelection() && pView->m_pEvent != nullptr &&
+                   pView->m_pEvent->GetDrilldownViews().Count() > 0);
+}
+
+void KopTopViewMainFrame::OnProperties()
+{
+    KopTopViewView* pPane = GetActiveTopView();
+    if (pPane == nullptr)
+        return;
+    KopViewPropertiesDlg dlg(pPane->GetDataView(), this);
+    BeginModal();
+    dlg.DoModal();
+    EndModal();
+}
+
+void KopTopViewMainFrame::OnUpdateViewCommand(CCmdUI* pCmdUI)
+{
+    // Also while a fetch runs: the statement is prepared on this thread and
+    // a refetch cancels the running one first.
+    pCmdUI->Enable(GetActiveTopView() != nullptr);
 }
 
 void KopTopViewMainFrame::OnClose()

@@ -88,8 +88,13 @@ public:
     void BeginModal();
     void EndModal();
 
-    // Drilldown joins with the drilldown commands; until then nothing.
+    // Command 35785 and a pane row's double-click: one of the event's
+    // stored drilldown views, chosen in the Drilldown dialog, opens in a
+    // window of its own restricted to the selected row.  A row that names
+    // no statement is refused with a message before anything opens.
     void OnDrilldown();
+    // Command 35787: the active pane's data view's summary.
+    void OnProperties();
 
     CStatusBar m_wndStatusBar;
     CProgressCtrl m_wndProgress;
@@ -113,6 +118,8 @@ protected:
     afx_msg void OnSaveAs();
     afx_msg void OnUpdateSaveAs(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDrilldown(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };
 
