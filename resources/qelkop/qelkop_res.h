@@ -40,7 +40,10 @@
 #define IDS_KOP_NEWLINE             301
 #define IDS_KOP_BEGIN               302
 #define IDS_KOP_END                 303
+#define IDS_KOP_RELATIONSHIP        309
 #define IDS_KOP_DATE_FORMAT         311
+#define IDS_KOP_RELATED_EVENT       312
+#define IDS_KOP_ITEMS_PROMPT        313
 #define IDS_KOP_RELATED_PROMPT      315
 #define IDS_KOP_WIZARD_STEP         316
 #define IDS_KOP_ITEMS_OF            317
@@ -49,6 +52,13 @@
 #define IDS_KOP_SORT_BY             322
 #define IDS_KOP_LIMIT_ROWS          323
 #define IDS_KOP_SQL_TEXT            324
+#define IDS_KOP_AGGREGATE_MARK      326
+// The suffixes of the wizards' page titles.
+#define IDS_KOP_STEP_EVENT          329
+#define IDS_KOP_STEP_ITEMS          330
+#define IDS_KOP_STEP_SORT_BY        331
+#define IDS_KOP_STEP_ROW_LIMIT      332
+#define IDS_KOP_STEP_RELATED_EVENTS 333
 #define IDS_KOP_ROWS_HEADER         335
 #define IDS_KOP_ROWS_RETRIEVED      336
 #define IDS_KOP_N_OF_M              337
@@ -61,6 +71,8 @@
 #define IDS_KOP_NOT_DISPLAYED       344
 #define IDS_KOP_SORT_MARK           345
 #define IDS_KOP_CANCEL              347
+#define IDS_KOP_SELECT_RELATION     381
+#define IDS_KOP_VIEW_WIZARD         401
 #define IDS_KOP_RECOMPUTE_ASK       360
 #define IDS_KOP_SAVE_CHANGED        365
 #define IDS_KOP_FINISH              366

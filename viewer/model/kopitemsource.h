@@ -12,7 +12,6 @@
 #define KOPITEMSOURCE_H
 
 #include "kyel.h"
-#include "kyli.h"
 #include "kyst.h"
 
 class KopDataView;

@@ -6,6 +6,7 @@
 #include "kopdoc.h"
 #include "kopmessage.h"
 #include "kopmultiview.h"
+#include "koppreferencesdlg.h"
 #include "koppreproc.h"
 #include "koptopview.h"
 #include "koptopviewview.h"
@@ -25,7 +26,7 @@ BEGIN_MESSAGE_MAP(KopMainFrame, KopFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_LIKE, OnUpdateNotYet)
     ON_COMMAND(ID_KOP_DATAVIEW_DELETE, OnDeleteDataView)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_DELETE, OnUpdateDeleteDataView)
-    ON_UPDATE_COMMAND_UI(ID_KOP_PREFERENCES, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_PREFERENCES, OnPreferences)
     ON_COMMAND(ID_KOP_RECOMPUTE_STATS, OnRecomputeStatistics)
     ON_UPDATE_COMMAND_UI(ID_KOP_RECOMPUTE_STATS, OnUpdateRecomputeStatistics)
     ON_COMMAND(ID_KOP_FILE_CLOSE, OnFileClose)
@@ -169,6 +170,18 @@ void KopMainFrame::EndModal()
 void KopMainFrame::OnUpdateNotYet(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
+}
+
+void KopMainFrame::OnPreferences()
+{
+    KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument());
+    if (pDoc == nullptr || pDoc->m_pCollection == nullptr)
+        return;
+    // The dialog changes the collection in memory only.
+    KopPreferencesDlg dlg(pDoc->m_pCollection, this);
+    BeginModal();
+    dlg.DoModal();
+    EndModal();
 }
 
 void KopMainFrame::OnDeleteDataView()

@@ -1,8 +1,8 @@
 // KopMainFrame: the collection window, the one top-level window of a viewer
 // thread.  The category tree (KopView) on the left, the definition pane
 // (KopViewDefView) on the right, and the commands on data views and on the
-// collection.  Create, Create Like and Preferences stay disabled until the
-// wizard and the preferences dialog join.
+// collection.  Create and Create Like stay disabled until the
+// wizard joins.
 #ifndef KOPMAINFRAME_H
 #define KOPMAINFRAME_H
 
@@ -56,6 +56,7 @@ protected:
     afx_msg void OnDeleteDataView();
     afx_msg void OnUpdateDeleteDataView(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
+    afx_msg void OnPreferences();
     afx_msg void OnRecomputeStatistics();
     afx_msg void OnUpdateRecomputeStatistics(CCmdUI* pCmdUI);
     afx_msg void OnFileClose();

@@ -99,39 +99,3 @@ std::string MessageTexts()
 }
 
 }  // namespace kopfix
-
-#include "kopevent.h"
-#include "koptable.h"
-
-namespace kopfix {
-
-MemoryCollection::MemoryCollection(int number, const char* name) : m_collection(KYVA_Int(number), name, "")
-{
-    m_pFacility = new KopFacility(KYVA_Int(5), KYVA_Int(375904118), "8.0", "Ardune Server", &m_collection);
-    m_collection.m_facilities.Append(m_pFacility);
-}
-
-KopEvent* MemoryCollection::AddEvent(const char* name, const char* table, int eventNumber)
-{
-    KopEvent* event = new KopEvent(m_pFacility);
-    event->SetName(name);
-    event->SetHeader(name);
-    event->SetTable(m_collection.m_tables.FindOrAdd(table));
-    event->SetEventNumber(KYVA_Int(eventNumber));
-    m_collection.m_events.Append(event);
-    event->MarkListsLoaded();
-    return event;
-}
-
-KopEventItem* MemoryCollection::AddItem(KopEvent* event, const char* name, int type, int number, int eventType)
-{
-    KopEventItem* item = new KopEventItem(event, KYVA_Int(eventType));
-    item->SetColumnName(name);
-    item->SetColumnHeader(name);
-    item->SetDataType(type);
-    item->SetItemNumber(number);
-    event->AdoptItem(item);
-    return item;
-}
-
-}  // namespace kopfix

@@ -3,8 +3,8 @@
 // facility, collections written by the node's formatter, and fresh target
 // and repository databases on one back end. The helpers before KopDbTest
 // are inline, for the tests that start whole viewers (they link the viewer
-// library, not this fixture's source); KopDbTest and MemoryCollection are
-// the model tests' own (kopfixture.cpp).
+// library, not this fixture's source), and so is MemoryCollection; KopDbTest
+// is the model tests' own (kopfixture.cpp).
 #ifndef KOPFIXTURE_H
 #define KOPFIXTURE_H
 
@@ -13,6 +13,9 @@
 #include "formatter.h"
 
 #include "kopcollection.h"
+#include "kopevent.h"
+#include "kopitem.h"
+#include "koptable.h"
 
 #include <windows.h>
 
@@ -194,20 +197,50 @@ std::string MessageTexts();
 
 }  // namespace kopfix
 
-class KopEvent;
-class KopEventItem;
-
 namespace kopfix {
 
 // A collection built in memory (no database): events with their tables
-// and hand-made event items, for the statement builders.
+// and hand-made event items, for the statement builders and the item lists.
 class MemoryCollection {
 public:
-    MemoryCollection(int number = 12, const char* name = "nightly");
+    MemoryCollection(int number = 12, const char* name = "nightly") : m_collection(KYVA_Int(number), name, "")
+    {
+        m_pFacility = new KopFacility(KYVA_Int(5), KYVA_Int(375904118), "8.0", "Ardune Server", &m_collection);
+        m_collection.m_facilities.Append(m_pFacility);
+    }
     // A new event of the server facility over table.
-    KopEvent* AddEvent(const char* name, const char* table, int eventNumber);
+    KopEvent* AddEvent(const char* name, const char* table, int eventNumber)
+    {
+        KopEvent* event = new KopEvent(m_pFacility);
+        event->SetName(name);
+        event->SetHeader(name);
+        event->SetTable(m_collection.m_tables.FindOrAdd(table));
+        event->SetEventNumber(KYVA_Int(eventNumber));
+        m_collection.m_events.Append(event);
+        event->MarkListsLoaded();
+        return event;
+    }
     // A new event item of event, already counted as loaded.
-    KopEventItem* AddItem(KopEvent* event, const char* name, int type, int number, int eventType = 13);
+    KopEventItem* AddItem(KopEvent* event, const char* name, int type, int number, int eventType = 13)
+    {
+        KopEventItem* item = new KopEventItem(event, KYVA_Int(eventType));
+        item->SetColumnName(name);
+        item->SetColumnHeader(name);
+        item->SetDataType(type);
+        item->SetItemNumber(number);
+        event->AdoptItem(item);
+        return item;
+    }
+    // A new aggregate item (item number 0) of event, with its header.
+    KopAggregateItem* AddAggregate(KopEvent* event, const char* header, int type = 1)
+    {
+        KopAggregateItem* item = new KopAggregateItem(event);
+        item->SetName(header);
+        item->SetHeader(header);
+        item->SetDataType(type);
+        event->AdoptItem(item, true);
+        return item;
+    }
 
     KopCollection m_collection;
     KopFacility* m_pFacility;
