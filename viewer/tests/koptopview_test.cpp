@@ -20,7 +20,12 @@
 #include "kopmultiview.h"
 #include "koptopview.h"
 #include "koptopviewview.h"
+#include "koprelation.h"
 #include "kopview.h"
+#include "kopviewdefsheet.h"
+#include "kopviewdefitempage.h"
+#include "kopviewdefpage.h"
+#include "kopviewdefview.h"
 #include "kydb.h"
 #include "kyex.h"
 #include "kyut.h"
@@ -519,6 +524,20 @@ TEST_P(KopTopView, OpenFromTheCollectionWindowShowsTheStoredView)
     EXPECT_EQ(kRows, p->m_wndList.GetItemCount());
 }
 
+// Draws pWnd and writes its picture to QEL_SCREENSHOT_FILE (a Win32 path),
+// or to name without it.
+void SavePicture(CWnd* pWnd, const char* name)
+{
+    pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpPending();
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    CRect rc;
+    pWnd->GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : name));
+}
+
 // Not a check: run by hand on a real display (xvfb-run) with
 // --gtest_also_run_disabled_tests to picture a window of two data views
 // showing their rows.  QEL_SCREENSHOT_FILE names the bitmap written (Win32
@@ -531,14 +550,7 @@ TEST_P(KopTopView, DISABLED_PictureOfAMultiViewWindow)
     pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 535, 550, SWP_SHOWWINDOW);
     pFrame->SetActiveView(panes[0]);
     panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpPending();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpPending();
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    CRect rc;
-    pFrame->GetWindowRect(&rc);
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "multiview.bmp"));
+    SavePicture(pFrame, "multiview.bmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTopView, qeltest::AllBackends(), qeltest::BackendName);
@@ -570,7 +582,7 @@ bool CommandEnabled(CFrameWnd* pFrame, UINT nID)
 // the segment's hash and address, whose SortRows and RowCount rose by the
 // session number.  Two stored drilldown views of the SQL segment event show
 // their statistics.
-class KopDrilldown : public KopTopView {
+class KopViewDialogs : public KopTopView {
 protected:
     std::vector<std::string> ExtraRecords() override
     {
@@ -668,7 +680,7 @@ protected:
     }
 };
 
-TEST_P(KopDrilldown, OpensTheChosenViewRestrictedToTheSelectedRow)
+TEST_P(KopViewDialogs, OpensTheChosenViewRestrictedToTheSelectedRow)
 {
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     KopTopViewView* p = Panes(pFrame)[0];
@@ -740,9 +752,23 @@ TEST_P(KopDrilldown, OpensTheChosenViewRestrictedToTheSelectedRow)
         << "a drilldown window has no Drilldown";
     // The stored records are not changed by the drilldown.
     EXPECT_EQ(2, m_seg->GetDrilldownViews().Count());
+
+    // Modify and OK in the drilldown window keep it restricted to the same
+    // row, with the row's values once.
+    pDrill->SetActiveView(q);
+    KopDataView* d = q->GetDataView();
+    const int values = d->m_pFilterRow->m_values.Count();
+    ASSERT_GT(values, 0);
+    OnNextDialog([](CWnd& dlg) { static_cast<CPropertySheet&>(dlg).PressButton(PSBTN_OK); });
+    pDrill->SendMessage(WM_COMMAND, ID_KOP_MODIFY);
+    EXPECT_EQ(0u, PendingScripts());
+    IdleUntil([&] { return Idle(q) && !pDrill->IsBusy(); });
+    EXPECT_EQ(values, d->m_pFilterRow->m_values.Count());
+    EXPECT_EQ((std::vector<std::string>{"3"}), Column(q, 0));
+    EXPECT_TRUE(pDrill->GetActiveDocument()->IsModified());
 }
 
-TEST_P(KopDrilldown, ARowWithoutItsStatementOpensNothing)
+TEST_P(KopViewDialogs, ARowWithoutItsStatementOpensNothing)
 {
     // The pane's rows carry the hash but not the address.
     KopTopViewMainFrame* pFrame = OpenSegments(false);
@@ -765,7 +791,7 @@ TEST_P(KopDrilldown, ARowWithoutItsStatementOpensNothing)
 
 // What a double-click in a pane's list does; a dialog that opens is
 // cancelled.
-TEST_P(KopDrilldown, DoubleClicks)
+TEST_P(KopViewDialogs, DoubleClicks)
 {
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     KopTopViewView* p = Panes(pFrame)[0];
@@ -834,7 +860,29 @@ TEST_P(KopDrilldown, DoubleClicks)
     }
 }
 
-TEST_P(KopDrilldown, EnableRulesWhileAFetchRuns)
+TEST_P(KopViewDialogs, SaveAsNamesTheEventOfTheView)
+{
+    KopTopViewMainFrame* pFrame = OpenSegments(true);
+    SelectRow(pFrame, 0);
+    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, IDOK);
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, 0);
+    KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+    ASSERT_NE(nullptr, pDrill);
+    pDrill->SetActiveView(Panes(pDrill)[0]);
+    pDrill->GetActiveDocument()->SetModifiedFlag(TRUE);
+    std::string caption;
+    OnNextDialog([&](CWnd& dlg) {
+        caption = ControlText(dlg, IDC_KOP_SAVE_EVENT_GROUP);
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    pDrill->SendMessage(WM_COMMAND, ID_KOP_SAVE_AS);
+    EXPECT_EQ(0u, PendingScripts());
+    // A drilldown names the event of its first data view.
+    EXPECT_EQ("Data View for Event 'Execute'", caption);
+}
+
+TEST_P(KopViewDialogs, EnableRulesWhileAFetchRuns)
 {
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     SelectRow(pFrame, 0);
@@ -853,7 +901,7 @@ TEST_P(KopDrilldown, EnableRulesWhileAFetchRuns)
     IdleUntil([&] { return Idle(b) && !pBusy->IsBusy(); });
 }
 
-TEST_P(KopDrilldown, PropertiesShowTheSummaryText)
+TEST_P(KopViewDialogs, PropertiesShowTheSummaryText)
 {
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     KopDataView* v = Panes(pFrame)[0]->GetDataView();
@@ -885,6 +933,405 @@ TEST_P(KopDrilldown, PropertiesShowTheSummaryText)
     EXPECT_FALSE(pFrame->GetActiveDocument()->IsModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, KopDrilldown, qeltest::AllBackends(), qeltest::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, KopViewDialogs, qeltest::AllBackends(), qeltest::BackendName);
+
+// ---- The definition pane and Modify --------------------------------------------------------------
+
+bool IsReadOnly(HWND hPage, int nID)
+{
+    return (::GetWindowLong(::GetDlgItem(hPage, nID), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+bool IsEnabledIn(HWND hPage, int nID)
+{
+    return ::IsWindowEnabled(::GetDlgItem(hPage, nID)) != FALSE;
+}
+
+std::string TextIn(HWND hPage, int nID)
+{
+    char buf[512] = "";
+    ::GetDlgItemText(hPage, nID, buf, sizeof(buf));
+    return buf;
+}
+
+std::vector<std::string> EntriesIn(HWND hPage, int nID)
+{
+    std::vector<std::string> out;
+    int n = static_cast<int>(::SendDlgItemMessage(hPage, nID, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char buf[256] = "";
+        ::SendDlgItemMessage(hPage, nID, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+        out.push_back(buf);
+    }
+    return out;
+}
+
+std::vector<std::string> TabTexts(KopViewDefSheet* pSheet)
+{
+    std::vector<std::string> out;
+    HWND hTab = (HWND)pSheet->SendMessage(PSM_GETTABCONTROL);
+    int n = TabCtrl_GetItemCount(hTab);
+    for (int i = 0; i < n; ++i) {
+        char buf[128] = "";
+        TCITEM item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = buf;
+        item.cchTextMax = sizeof(buf);
+        TabCtrl_GetItem(hTab, i, &item);
+        out.push_back(buf);
+    }
+    return out;
+}
+
+// A click on tab n as the tab control reports it.
+void ClickTab(KopViewDefSheet* pSheet, int n)
+{
+    HWND hTab = (HWND)pSheet->SendMessage(PSM_GETTABCONTROL);
+    TabCtrl_SetCurSel(hTab, n);
+    NMHDR hdr = {hTab, static_cast<UINT_PTR>(::GetDlgCtrlID(hTab)), static_cast<UINT>(TCN_SELCHANGE)};
+    pSheet->SendMessage(WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
+    PumpPending();
+}
+
+CRect RectIn(CWnd* pParent, HWND hChild)
+{
+    CRect rc;
+    ::GetWindowRect(hChild, &rc);
+    pParent->ScreenToClient(&rc);
+    return rc;
+}
+
+class KopDefinitionPane : public KopViewDialogs {
+protected:
+    // A standard multi-view of the segments stored under "Saved Data Views"
+    // and shown in the collection window's tree.
+    void StoreSessionSorts()
+    {
+        KopMultiView mv(&Collection(), 1);
+        KopDataView* v = new KopDataView(&mv);
+        mv.AddDataView(v);
+        v->SetEvent(m_seg);
+        v->m_name.Copy("session sorts");
+        v->m_displayEventItems.Append(m_seg->FindItem("SESSION_ID"));
+        v->m_displayEventItems.Append(m_seg->FindItem("SQL_TEXT_HASH"));
+        v->m_pSortItem = m_seg->FindItem("SQL_TEXT_HASH");
+        v->m_bSortDescending = 1;
+        v->m_rowLimit.Set(25);
+        mv.CopyIdentity(v);
+        mv.m_parentEventNum.Set(m_seg->GetEventNumber().Get());
+        mv.m_viewDescription.Copy("Sessions by statement");
+        mv.m_fullViewDesc.Copy("Every session\r\nwith its statement.");
+        ASSERT_TRUE(mv.Save());
+        m_pDoc->UpdateAllViews(nullptr);
+    }
+
+    KopView* Tree() { return m_pMain->GetTreePane(); }
+    KopViewDefView* Pane() { return m_pMain->GetDefinitionPane(); }
+    KopViewDefSheet* Sheet() { return Pane()->m_pSheet; }
+
+    HTREEITEM FindItem(const char* label, HTREEITEM hItem = TVI_ROOT)
+    {
+        CTreeCtrl& tree = Tree()->GetTreeCtrl();
+        for (HTREEITEM h = hItem == TVI_ROOT ? tree.GetRootItem() : hItem; h != nullptr; h = tree.GetNextSiblingItem(h)) {
+            if (tree.GetItemText(h) == label) return h;
+            if (HTREEITEM hChild = tree.GetChildItem(h))
+                if (HTREEITEM hFound = FindItem(label, hChild)) return hFound;
+        }
+        return nullptr;
+    }
+
+    void Select(HTREEITEM hItem)
+    {
+        Tree()->GetTreeCtrl().SelectItem(hItem);
+        PumpPending();
+    }
+    // What the tree hands the collection window for its data view item.
+    KopMultiView* MultiViewOf(HTREEITEM hItem)
+    {
+        CObject* pData = reinterpret_cast<CObject*>(Tree()->GetTreeCtrl().GetItemData(hItem));
+        return static_cast<KopTreeMultiViewItem*>(pData)->GetLoadedMultiView();
+    }
+};
+
+TEST_P(KopDefinitionPane, ShowsTheSelectedDataViewReadOnly)
+{
+    StoreSessionSorts();
+    m_pMain->SetWindowPos(nullptr, 0, 0, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    HTREEITEM hView = FindItem("session sorts");
+    ASSERT_NE(nullptr, hView);
+    ASSERT_TRUE(Pane()->IsShowingBanner());
+    EXPECT_FALSE(Sheet()->IsWindowVisible());
+    Select(hView);
+    EXPECT_FALSE(Pane()->IsShowingBanner());
+    ASSERT_TRUE(Sheet()->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ((std::vector<std::string>{"General", "Options", "Items"}), TabTexts(Sheet()))
+        << "no related items for a standard view";
+
+    // The layout: the sheet fills the pane, the tab control and the page end
+    // 7 and 10.5 pixels before its right and bottom edges.
+    CRect rcPane, rcSheet;
+    Pane()->GetClientRect(&rcPane);
+    Sheet()->GetWindowRect(&rcSheet);
+    EXPECT_EQ(rcPane.Width(), rcSheet.Width());
+    EXPECT_EQ(rcPane.Height(), rcSheet.Height());
+    CRect rcTab = RectIn(Sheet(), (HWND)Sheet()->SendMessage(PSM_GETTABCONTROL));
+    EXPECT_EQ(rcSheet.Width() - 7, rcTab.right);
+    EXPECT_EQ(rcSheet.Height() - 7, rcTab.bottom);
+    CRect rcPage = RectIn(Sheet(), Sheet()->m_pGeneralPage->m_hWnd);
+    EXPECT_EQ(static_cast<int>(rcSheet.Width() - 10.5), rcPage.right);
+    EXPECT_EQ(static_cast<int>(rcSheet.Height() - 10.5), rcPage.bottom);
+
+    HWND hGeneral = Sheet()->m_pGeneralPage->m_hWnd;
+    EXPECT_EQ("session sorts", TextIn(hGeneral, IDC_KOP_VIEW_NAME));
+    EXPECT_EQ("Sessions by statement", TextIn(hGeneral, IDC_KOP_VIEW_DESCRIPTION));
+    EXPECT_EQ("Every session\r\nwith its statement.", TextIn(hGeneral, IDC_KOP_VIEW_FULL_DESC));
+    EXPECT_EQ("Data View for Event 'SQLSegment'", TextIn(hGeneral, IDC_KOP_VIEW_EVENT_GROUP));
+    for (int nID : {IDC_KOP_VIEW_NAME, IDC_KOP_VIEW_DESCRIPTION, IDC_KOP_VIEW_FULL_DESC}) {
+        SCOPED_TRACE(nID);
+        EXPECT_TRUE(IsReadOnly(hGeneral, nID));
+    }
+    // The page's own layout inside its margin of 7.
+    CRect rcGeneral;
+    ::GetClientRect(hGeneral, &rcGeneral);
+    CRect rcGroup = RectIn(Sheet()->m_pGeneralPage, ::GetDlgItem(hGeneral, IDC_KOP_VIEW_EVENT_GROUP));
+    EXPECT_EQ(CRect(7, 7, rcGeneral.right - 7, rcGeneral.bottom - 7).BottomRight(), rcGroup.BottomRight());
+    CRect rcFull = RectIn(Sheet()->m_pGeneralPage, ::GetDlgItem(hGeneral, IDC_KOP_VIEW_FULL_DESC));
+    EXPECT_EQ(rcGeneral.right - 14, rcFull.right);
+    EXPECT_EQ(rcGeneral.bottom - 14, rcFull.bottom);
+
+    // A tab change moves the page it shows into the layout's place.
+    ClickTab(Sheet(), 1);
+    ASSERT_EQ(1, Sheet()->GetActiveIndex());
+    HWND hOptions = Sheet()->m_pOptionsPage->m_hWnd;
+    ASSERT_NE(nullptr, hOptions);
+    EXPECT_EQ(Sheet()->m_rectPage, RectIn(Sheet(), hOptions));
+    EXPECT_TRUE(::IsDlgButtonChecked(hOptions, IDC_KOP_SORT_CHECK));
+    EXPECT_TRUE(::IsDlgButtonChecked(hOptions, IDC_KOP_SORT_DESCENDING));
+    EXPECT_TRUE(::IsDlgButtonChecked(hOptions, IDC_KOP_ROW_LIMIT_CHECK));
+    EXPECT_EQ("25", TextIn(hOptions, IDC_KOP_ROW_LIMIT_EDIT));
+    for (int nID : {IDC_KOP_SORT_CHECK, IDC_KOP_SORT_GROUP, IDC_KOP_SORT_LABEL, IDC_KOP_SORT_ASCENDING,
+                    IDC_KOP_SORT_DESCENDING, IDC_KOP_SORT_COMBO, IDC_KOP_ROW_LIMIT_GROUP, IDC_KOP_ROW_LIMIT_LABEL,
+                    IDC_KOP_ROW_LIMIT_CHECK, IDC_KOP_ROW_LIMIT_EDIT}) {
+        SCOPED_TRACE(nID);
+        EXPECT_FALSE(IsEnabledIn(hOptions, nID));
+    }
+
+    ClickTab(Sheet(), 2);
+    HWND hItems = Sheet()->m_pItemsPage->m_hWnd;
+    ASSERT_NE(nullptr, hItems);
+    const std::vector<std::string> shown = {"Session Id", "Sql Text Hash"};
+    EXPECT_EQ(shown, EntriesIn(hItems, IDC_KOP_DISPLAY_ITEMS));
+    std::vector<std::string> offered = EntriesIn(hItems, IDC_KOP_AVAILABLE_ITEMS);
+    EXPECT_FALSE(offered.empty());
+    for (int nID : {IDC_KOP_ADD_ITEMS, IDC_KOP_REMOVE_ITEMS, IDC_KOP_ITEM_UP, IDC_KOP_ITEM_DOWN}) {
+        SCOPED_TRACE(nID);
+        EXPECT_FALSE(IsEnabledIn(hItems, nID));
+    }
+    // Selecting still shows descriptions; a double-click moves nothing.
+    CWnd* pItems = Sheet()->m_pItemsPage;
+    ::SendDlgItemMessage(hItems, IDC_KOP_DISPLAY_ITEMS, LB_SETSEL, TRUE, 1);
+    pItems->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KOP_DISPLAY_ITEMS, LBN_SELCHANGE),
+                        (LPARAM)::GetDlgItem(hItems, IDC_KOP_DISPLAY_ITEMS));
+    EXPECT_EQ(m_seg->FindItem("SQL_TEXT_HASH")->GetDescription().Str(), TextIn(hItems, IDC_KOP_ITEM_DESCRIPTION));
+    pItems->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KOP_DISPLAY_ITEMS, LBN_DBLCLK),
+                        (LPARAM)::GetDlgItem(hItems, IDC_KOP_DISPLAY_ITEMS));
+    EXPECT_EQ(shown, EntriesIn(hItems, IDC_KOP_DISPLAY_ITEMS));
+    EXPECT_EQ(offered, EntriesIn(hItems, IDC_KOP_AVAILABLE_ITEMS));
+
+    // F1 in the sheet is the active page's help.
+    FxTestHook::ClearRecords();
+    HELPINFO info = {sizeof(HELPINFO)};
+    info.iContextType = HELPINFO_WINDOW;
+    info.hItemHandle = Sheet()->m_hWnd;
+    EXPECT_TRUE(Sheet()->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)));
+    std::vector<FxWinHelpRecord> help = FxTestHook::GetWinHelpCalls();
+    ASSERT_EQ(1u, help.size());
+    EXPECT_EQ(static_cast<DWORD_PTR>(0x20000 + IDD_KOP_VIEWDEF_ITEMS), help[0].dwData);
+
+    // The same view selected again is not loaded into the pages again; a
+    // category hides the sheet and brings the banner back.
+    ::SetDlgItemText(hGeneral, IDC_KOP_VIEW_NAME, "scribbled");
+    m_pMain->OnMultiViewSelected(MultiViewOf(hView));
+    EXPECT_EQ("scribbled", TextIn(hGeneral, IDC_KOP_VIEW_NAME));
+    Select(FindItem("Saved Data Views"));
+    EXPECT_TRUE(Pane()->IsShowingBanner());
+    EXPECT_FALSE(Sheet()->GetStyle() & WS_VISIBLE);
+    Select(hView);
+    EXPECT_EQ("session sorts", TextIn(hGeneral, IDC_KOP_VIEW_NAME));
+
+    // A rebuilt tree frees its items' multi-views: the pane lets go first.
+    m_pDoc->UpdateAllViews(nullptr);
+    EXPECT_EQ(nullptr, Sheet()->m_pMultiView);
+    EXPECT_TRUE(Pane()->IsShowingBanner());
+    EXPECT_FALSE(Sheet()->GetStyle() & WS_VISIBLE);
+}
+
+TEST_P(KopDefinitionPane, ADrilldownViewShowsItsDataViewsName)
+{
+    // A stored drilldown: its statistics view has no relations.
+    KopMultiViewRecord* pRecord = static_cast<KopMultiViewRecord*>(m_seg->GetDrilldownViews().Lookup(1));
+    ASSERT_NE(nullptr, pRecord);
+    std::unique_ptr<KopMultiView> stored(new KopMultiView(*pRecord, 0));
+    // One made in memory over the segments, whose event has relations.
+    std::unique_ptr<KopMultiView> related(new KopMultiView(&Collection(), 1));
+    related->m_viewType.Set(1);
+    related->m_viewName.Copy("segments/Execute");
+    related->m_viewDescription.Copy("made by hand");
+    KopDataView* v = new KopDataView(related.get());
+    related->AddDataView(v);
+    v->SetEvent(m_seg);
+    v->m_name.Copy("segments by call");
+    v->m_displayEventItems.Append(m_seg->FindItem("SESSION_ID"));
+    ASSERT_TRUE(v->HasRelations());
+    v->AddRelation(static_cast<KopRelation*>(m_seg->GetRelations().Lookup(1)));
+
+    struct Case {
+        const char* id;
+        KopMultiView* multiView;
+        const char* name;
+        const char* description;
+        std::vector<std::string> tabs;
+    } const cases[] = {
+        {"stored-statistics-drilldown", stored.get(), "Statement executions", "Sorts of the statement",
+         {"General", "Options", "Items"}},
+        {"drilldown-with-relations", related.get(), "segments by call", "made by hand",
+         {"General", "Options", "Items", "Related Items"}},
+        {"back-to-the-stored-one", stored.get(), "Statement executions", "Sorts of the statement",
+         {"General", "Options", "Items"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_pMain->OnMultiViewSelected(c.multiView);
+        PumpPending();
+        EXPECT_EQ(c.tabs, TabTexts(Sheet()));
+        HWND hGeneral = Sheet()->m_pGeneralPage->m_hWnd;
+        EXPECT_EQ(c.name, TextIn(hGeneral, IDC_KOP_VIEW_NAME));
+        EXPECT_EQ(c.description, TextIn(hGeneral, IDC_KOP_VIEW_DESCRIPTION));
+        EXPECT_TRUE(IsReadOnly(hGeneral, IDC_KOP_VIEW_DESCRIPTION));
+        EXPECT_TRUE(IsReadOnly(hGeneral, IDC_KOP_VIEW_FULL_DESC));
+    }
+    m_pMain->OnMultiViewSelected(nullptr);
+}
+
+// Modify over the window of the segments: what the sheet's script does and
+// what the pane then shows.
+TEST_P(KopDefinitionPane, ModifyEditsACopyThatOkHandsBack)
+{
+    enum End { kCancel, kOk };
+    struct Case {
+        const char* id;
+        bool fetching;                 // a fetch held open when Modify starts
+        End end;
+        int threads;                   // fetch threads started after Modify
+        std::vector<std::string> headers;
+        bool modified;
+    } const cases[] = {
+        {"cancel-leaves-the-pane", false, kCancel, 0, {"Session Id", "Sql Text Hash", "Sql Text"}, false},
+        {"ok-copies-back-and-refetches", false, kOk, 1, {"Session Id", "Sql Text Hash"}, true},
+        {"ok-during-a-fetch-cancels-it-first", true, kOk, 1, {"Session Id", "Sql Text Hash"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        g_gateOpen = !c.fetching;
+        KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1));
+        KopTopViewView* p = Panes(pFrame)[0];
+        pFrame->SetActiveView(p);
+        if (c.fetching)
+            IdleUntil([&] { return g_waiting.load() == 1; });
+        else
+            IdleUntil([&] { return Idle(p) && !pFrame->IsBusy(); });
+        KopDataView* v = p->GetDataView();
+        KopMultiView* pOwner = v->m_pOwner;
+        EXPECT_TRUE(CommandEnabled(pFrame, ID_KOP_MODIFY));
+
+        std::string caption, name;
+        bool editable = false, applyHidden = false, helpMoved = false, framesDisabled = false;
+        OnNextDialog([&](CWnd& dlg) {
+            CString str;
+            dlg.GetWindowText(str);
+            caption = (LPCTSTR)str;
+            framesDisabled = !pFrame->IsWindowEnabled() && !m_pMain->IsWindowEnabled();
+            KopViewDefSheet* pSheet = static_cast<KopViewDefSheet*>(&dlg);
+            HWND hGeneral = pSheet->m_pGeneralPage->m_hWnd;
+            name = TextIn(hGeneral, IDC_KOP_VIEW_NAME);
+            editable = !IsReadOnly(hGeneral, IDC_KOP_VIEW_NAME);
+            HWND hApply = ::GetDlgItem(dlg.m_hWnd, ID_APPLY_NOW);
+            applyHidden = hApply == nullptr || !(::GetWindowLong(hApply, GWL_STYLE) & WS_VISIBLE);
+            HWND hHelp = ::GetDlgItem(dlg.m_hWnd, IDHELP);
+            helpMoved = hApply != nullptr && hHelp != nullptr &&
+                        RectIn(&dlg, hHelp).TopLeft() == RectIn(&dlg, hApply).TopLeft();
+            // The SQL text leaves the displayed items.
+            pSheet->SetActivePage(2);
+            HWND hItems = pSheet->m_pItemsPage->m_hWnd;
+            EXPECT_TRUE(IsEnabledIn(hItems, IDC_KOP_REMOVE_ITEMS));
+            ::SendDlgItemMessage(hItems, IDC_KOP_DISPLAY_ITEMS, LB_SETSEL, TRUE, 2);
+            pSheet->m_pItemsPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KOP_REMOVE_ITEMS, BN_CLICKED),
+                                              (LPARAM)::GetDlgItem(hItems, IDC_KOP_REMOVE_ITEMS));
+            EXPECT_EQ((std::vector<std::string>{"*Session Id", "Sql Text Hash"}),
+                      EntriesIn(hItems, IDC_KOP_DISPLAY_ITEMS));
+            pSheet->PressButton(c.end == kOk ? PSBTN_OK : PSBTN_CANCEL);
+        });
+        int started = 0;
+        pFrame->SendMessage(WM_COMMAND, ID_KOP_MODIFY);
+        EXPECT_EQ(0u, PendingScripts());
+        EXPECT_EQ("Ardune Trace Data Viewer:  Edit Data View", caption);
+        EXPECT_EQ("segments", name);
+        EXPECT_TRUE(editable);
+        EXPECT_TRUE(applyHidden);
+        EXPECT_TRUE(helpMoved);
+        EXPECT_TRUE(framesDisabled);
+        EXPECT_TRUE(pFrame->IsWindowEnabled());
+        EXPECT_EQ(pOwner, v->m_pOwner) << "the view stays its window's";
+        if (c.fetching) {
+            // The running fetch was asked to stop (its read leaves the closed
+            // gate without an idle pass); nothing of it shows.
+            EXPECT_TRUE(PumpUntil([] { return g_waiting.load() == 0; }));
+            EXPECT_EQ(0, p->m_wndList.GetItemCount());
+            g_gateOpen = true;
+        }
+        started += IdleUntil([&] { return Idle(p) && !pFrame->IsBusy(); });
+        EXPECT_EQ(c.threads, started);
+        std::vector<std::string> headers;
+        CString strHeader;
+        for (int n = 1; p->GetColumnHeader(n, strHeader); ++n) headers.push_back((LPCTSTR)strHeader);
+        EXPECT_EQ(c.headers, headers);
+        EXPECT_EQ(kSessions, Column(p, 0));
+        EXPECT_EQ(c.modified, pFrame->GetActiveDocument()->IsModified() != FALSE);
+        EXPECT_EQ(0, g_waiting.load());
+        pFrame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        pFrame->SendMessage(WM_CLOSE);
+        m_pDoc->ForwardIdle(0);
+    }
+}
+
+// Not checks: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the collection window with
+// the definition pane showing a data view, and the Drilldown dialog.
+// QEL_SCREENSHOT_FILE names the bitmap written (Win32 path).
+TEST_P(KopDefinitionPane, DISABLED_PictureOfTheDefinitionPane)
+{
+    StoreSessionSorts();
+    m_pMain->SetWindowPos(&CWnd::wndTop, 20, 20, 700, 460, SWP_SHOWWINDOW);
+    PumpPending();
+    Select(FindItem("session sorts"));
+    ClickTab(Sheet(), 2);
+    SavePicture(m_pMain, "definitionpane.bmp");
+}
+
+TEST_P(KopViewDialogs, DISABLED_PictureOfTheDrilldownDialog)
+{
+    KopTopViewMainFrame* pFrame = OpenSegments(true);
+    SelectRow(pFrame, 2);
+    OnNextDialog([&](CWnd& dlg) {
+        SavePicture(&dlg, "drilldown.bmp");
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+    EXPECT_EQ(0u, PendingScripts());
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KopDefinitionPane, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

@@ -112,12 +112,12 @@ KopMultiViewRecord* KopMainFrame::GetSelectedMultiView()
     return static_cast<KopView*>(pView)->GetSelectedMultiView();
 }
 
-void KopMainFrame::OnMultiViewSelected(KopMultiViewRecord* pRecord)
+void KopMainFrame::OnMultiViewSelected(KopMultiView* pMultiView)
 {
     if (KopViewDefView* pPane = GetDefinitionPane())
-        pPane->SetMultiView(pRecord);
-    if (pRecord != nullptr)
-        SetMessageText(pRecord->m_viewDescription.Text());
+        pPane->SetMultiView(pMultiView);
+    if (pMultiView != nullptr)
+        SetMessageText(pMultiView->m_viewDescription.Text());
 }
 
 void KopMainFrame::OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard)

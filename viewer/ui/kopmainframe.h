@@ -26,9 +26,9 @@ public:
 
     // The record selected in the tree while the tree is the active view.
     KopMultiViewRecord* GetSelectedMultiView();
-    // The tree's selection changed: the definition pane gets the record, the
-    // status bar its description.
-    void OnMultiViewSelected(KopMultiViewRecord* pRecord);
+    // The tree's selection changed: the definition pane gets the tree item's
+    // multi-view (none for a category), the status bar its description.
+    void OnMultiViewSelected(KopMultiView* pMultiView);
     // Opens the stored multi-view of pRecord in a window of its own (Create
     // and Create Like, which run the wizard, do nothing yet).
     void OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard);

@@ -4,6 +4,7 @@
 
 #include "kopcollection.h"
 #include "kopdataview.h"
+#include "kopddx.h"
 #include "kopdoc.h"
 #include "kopdrilldowndlg.h"
 #include "kopevent.h"
@@ -12,8 +13,11 @@
 #include "kopmultiview.h"
 #include "kopresultset.h"
 #include "koptopviewview.h"
+#include "kopviewdefsheet.h"
 #include "kopviewpropertiesdlg.h"
 #include "qelkop_res.h"
+
+#include <memory>
 
 namespace {
 
@@ -193,7 +197,8 @@ BEGIN_MESSAGE_MAP(KopTopViewMainFrame, KopFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_KOP_SAVE_AS, OnUpdateSaveAs)
     ON_COMMAND(ID_KOP_DRILLDOWN, OnDrilldown)
     ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN, OnUpdateDrilldown)
-    ON_UPDATE_COMMAND_UI(ID_KOP_MODIFY, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_MODIFY, OnModify)
+    ON_UPDATE_COMMAND_UI(ID_KOP_MODIFY, OnUpdateViewCommand)
     ON_COMMAND(ID_KOP_PROPERTIES, OnProperties)
     ON_UPDATE_COMMAND_UI(ID_KOP_PROPERTIES, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN_WIZARD, OnUpdateNotYet)
@@ -462,6 +467,43 @@ void KopTopViewMainFrame::OnUpdateDrilldown(CCmdUI* pCmdUI)
                    pView->m_pEvent->GetDrilldownViews().Count() > 0);
 }
 
+void KopTopViewMainFrame::OnModify()
+{
+    KopTopViewView* pPane = GetActiveTopView();
+    KopDataView* pView = pPane != nullptr ? pPane->GetDataView() : nullptr;
+    KopMultiView* pMultiView = GetMultiView();
+    if (pView == nullptr || pMultiView == nullptr)
+        return;
+    // The sheet edits a copy inside a multi-view of its own, so Cancel
+    // leaves the pane's data view untouched.
+    KopDataView* pCopy = static_cast<KopDataView*>(pView->Clone());
+    pCopy->CopyItems(*pView);
+    std::unique_ptr<KopMultiView> pEdited(new KopMultiView(*pMultiView, 1));
+    pEdited->AddDataView(pCopy);
+    INT_PTR nResult;
+    {
+        KopViewDefSheet sheet(IDS_KOP_EDIT_VIEW_CAPTION, this, 0, 1);
+        sheet.SetMultiView(pEdited.get());
+        BeginModal();
+        nResult = sheet.DoModal();
+        EndModal();
+    }
+    if (nResult != IDOK)
+        return;
+    // The view stays its multi-view's: CopySettings takes the copy's owner,
+    // which goes with the sheet's multi-view.  Its filter row is replaced,
+    // not added to, by the copy's (the same values).
+    KopMultiView* pOwner = pView->m_pOwner;
+    pView->CopySettings(*pCopy);
+    pView->m_pOwner = pOwner;
+    pView->m_pFilterRow->ClearValues();
+    pView->CopyItems(*pCopy);
+    // A fetch that still runs is cancelled first; the new one follows.
+    pPane->OnRefresh();
+    if (CDocument* pDoc = GetActiveDocument())
+        pDoc->SetModifiedFlag(TRUE);
+}
+
 void KopTopViewMainFrame::OnProperties()
 {
     KopTopViewView* pPane = GetActiveTopView();
@@ -539,4 +581,5 @@ void KopSaveViewAsDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_KOP_SAVE_NAME, m_strName);
     DDX_Text(pDX, IDC_KOP_SAVE_DESCRIPTION, m_strDescription);
     DDX_Text(pDX, IDC_KOP_SAVE_FULL_DESCRIPTION, m_strFullDescription);
+    DDX_KopEventCaption(pDX, IDC_KOP_SAVE_EVENT_GROUP, m_pMultiView);
 }

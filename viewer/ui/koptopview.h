@@ -93,6 +93,10 @@ public:
     // window of its own restricted to the selected row.  A row that names
     // no statement is refused with a message before anything opens.
     void OnDrilldown();
+    // Command 35788: the active pane's data view in the editable definition
+    // sheet, over a copy; OK hands the copy's settings back, refetches and
+    // marks the window modified.
+    void OnModify();
     // Command 35787: the active pane's data view's summary.
     void OnProperties();
 

@@ -6,6 +6,7 @@
 #include "kopdoc.h"
 #include "kopmainframe.h"
 #include "kopmessage.h"
+#include "kopmultiview.h"
 #include "kydb.h"
 #include "kyex.h"
 #include "qelkop_res.h"
@@ -26,6 +27,18 @@ END_MESSAGE_MAP()
 constexpr int kImageStatsCategory = 0;
 constexpr int kImageCategory = 1;
 constexpr int kImageDataView = 2;
+
+KopTreeMultiViewItem::~KopTreeMultiViewItem()
+{
+    delete m_pShown;
+}
+
+KopMultiView* KopTreeMultiViewItem::GetLoadedMultiView()
+{
+    if (m_pShown == nullptr && m_pMultiView != nullptr)
+        m_pShown = new KopMultiView(*m_pMultiView, 0);
+    return m_pShown;
+}
 
 KopView::KopView() : m_selectedItem()
 {
@@ -75,6 +88,9 @@ void KopView::DeleteItemData()
 void KopView::Rebuild()
 {
     CTreeCtrl& tree = GetTreeCtrl();
+    // The definition pane may show a multi-view of an item about to go.
+    if (KopMainFrame* pFrame = KopMainFrame::Of(this))
+        pFrame->OnMultiViewSelected(nullptr);
     tree.DeleteAllItems();
     DeleteItemData();
     memset(&m_selectedItem, 0, sizeof(m_selectedItem));
@@ -247,14 +263,14 @@ void KopView::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     CTreeCtrl& tree = GetTreeCtrl();
     if (m_selectedItem.hItem != nullptr)
         tree.SetItemState(m_selectedItem.hItem, TVIS_SELECTED, TVIS_SELECTED);
-    KopMultiViewRecord* pRecord = nullptr;
+    KopMultiView* pMultiView = nullptr;
     if (m_selectedItem.hItem != nullptr) {
         CObject* pData = reinterpret_cast<CObject*>(tree.GetItemData(m_selectedItem.hItem));
         if (pData != nullptr && pData->IsKindOf(RUNTIME_CLASS(KopTreeMultiViewItem)))
-            pRecord = static_cast<KopTreeMultiViewItem*>(pData)->m_pMultiView;
+            pMultiView = static_cast<KopTreeMultiViewItem*>(pData)->GetLoadedMultiView();
     }
     if (KopMainFrame* pFrame = KopMainFrame::Of(this))
-        pFrame->OnMultiViewSelected(pRecord);
+        pFrame->OnMultiViewSelected(pMultiView);
     SetFocus();
     *pResult = 0;
 }

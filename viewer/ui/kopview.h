@@ -18,6 +18,7 @@
 #include "kyva.h"
 
 class KopCollection;
+class KopMultiView;
 class KopMultiViewRecord;
 
 // One category of the tree.
@@ -37,7 +38,13 @@ class KopTreeMultiViewItem : public CObject {
 public:
     KopTreeMultiViewItem() = default;
     explicit KopTreeMultiViewItem(KopMultiViewRecord* pRecord) : m_pMultiView(pRecord) {}
+    ~KopTreeMultiViewItem() override;
+    // The multi-view of the record that the definition pane shows, built at
+    // the first call without its data views (the pane loads them once).
+    KopMultiView* GetLoadedMultiView();
+
     KopMultiViewRecord* m_pMultiView = nullptr;  // the collection's record, not owned
+    KopMultiView* m_pShown = nullptr;            // owned, none until asked for
 };
 
 class KopView : public CTreeView {

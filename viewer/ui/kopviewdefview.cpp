@@ -1,23 +1,49 @@
-// KopViewDefView: the banner of the definition pane.
+// KopViewDefView: the definition pane, its embedded sheet and its banner.
 #include "kopviewdefview.h"
 
 #include "brevdib.h"
 #include "kopdbutil.h"
+#include "kopviewdefsheet.h"
+#include "qelkop_res.h"
 
 IMPLEMENT_DYNCREATE(KopViewDefView, CView)
 
 BEGIN_MESSAGE_MAP(KopViewDefView, CView)
+    ON_WM_CREATE()
     ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-KopViewDefView::KopViewDefView() : m_bShowBanner(1), m_pBanner(nullptr)
+KopViewDefView::KopViewDefView() : m_pSheet(nullptr), m_bShowBanner(1), m_pBanner(nullptr)
 {
 }
 
 KopViewDefView::~KopViewDefView()
 {
+    delete m_pSheet;
     delete m_pBanner;
+}
+
+int KopViewDefView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CView::OnCreate(lpcs) == -1)
+        return -1;
+    m_pSheet = new KopViewDefSheet(IDS_KOP_PROPERTIES_CAPTION, this, 0, 0);
+    // Hidden until a data view is selected.
+    if (!m_pSheet->Create(this, WS_CHILD))
+        return -1;
+    m_pSheet->SetWindowPos(nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+void KopViewDefView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    if (m_pSheet == nullptr || m_pSheet->m_hWnd == nullptr)
+        return;
+    m_pSheet->MoveWindow(0, 0, cx, cy);
+    m_pSheet->Layout();
 }
 
 void KopViewDefView::OnInitialUpdate()
@@ -81,9 +107,11 @@ void KopViewDefView::DrawBanner(CDC* pDC)
     ::SetBkColor(pDC->GetSafeHdc(), ::GetSysColor(COLOR_WINDOW));
 }
 
-void KopViewDefView::SetMultiView(KopMultiViewRecord* pRecord)
+void KopViewDefView::SetMultiView(KopMultiView* pMultiView)
 {
-    if (pRecord != nullptr) {
+    if (m_pSheet != nullptr)
+        m_pSheet->SetMultiView(pMultiView);
+    if (pMultiView != nullptr) {
         m_bShowBanner = 0;
         Invalidate(TRUE);
     } else {
