@@ -1324,6 +1324,8 @@ TEST_P(KopViewDialogs, DISABLED_PictureOfTheDrilldownDialog)
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     SelectRow(pFrame, 2);
     OnNextDialog([&](CWnd& dlg) {
+        // The modal loop shows the dialog only once it is idle.
+        dlg.ShowWindow(SW_SHOWNORMAL);
         SavePicture(&dlg, "drilldown.bmp");
         dlg.SendMessage(WM_COMMAND, IDCANCEL);
     });
