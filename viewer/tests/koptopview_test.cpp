@@ -661,6 +661,23 @@ protected:
         return nullptr;
     }
 
+    // The window of the first stored drilldown (in the dialog's order),
+    // drilled from pFrame's selected row, with its rows fetched; null when
+    // none opened.
+    KopTopViewMainFrame* DrillDown(KopTopViewMainFrame* pFrame)
+    {
+        FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, IDOK);
+        pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+        FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, 0);
+        KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+        if (pDrill == nullptr) return nullptr;
+        KopTopViewView* q = Panes(pDrill)[0];
+        pDrill->SetActiveView(q);
+        PumpPending();
+        IdleUntil([&] { return Idle(q) && !pDrill->IsBusy(); });
+        return pDrill;
+    }
+
     void DoubleClick(KopTopViewView* p, CPoint point)
     {
         p->m_wndList.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
@@ -796,16 +813,9 @@ TEST_P(KopViewDialogs, DoubleClicks)
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     KopTopViewView* p = Panes(pFrame)[0];
     SelectRow(pFrame, 0);
-    // A window of the first stored drilldown, drilled from the first row.
-    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, IDOK);
-    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
-    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, 0);
-    KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+    KopTopViewMainFrame* pDrill = DrillDown(pFrame);
     ASSERT_NE(nullptr, pDrill);
     KopTopViewView* q = Panes(pDrill)[0];
-    pDrill->SetActiveView(q);
-    PumpPending();
-    IdleUntil([&] { return Idle(q) && !pDrill->IsBusy(); });
     ASSERT_EQ(1, q->GetRowCount());
     q->m_wndList.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_FALSE(CommandEnabled(pDrill, ID_KOP_DRILLDOWN));
@@ -864,12 +874,8 @@ TEST_P(KopViewDialogs, SaveAsNamesTheEventOfTheView)
 {
     KopTopViewMainFrame* pFrame = OpenSegments(true);
     SelectRow(pFrame, 0);
-    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, IDOK);
-    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
-    FxTestHook::SetDialogCommand(IDD_KOP_DRILLDOWN, 0);
-    KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+    KopTopViewMainFrame* pDrill = DrillDown(pFrame);
     ASSERT_NE(nullptr, pDrill);
-    pDrill->SetActiveView(Panes(pDrill)[0]);
     pDrill->GetActiveDocument()->SetModifiedFlag(TRUE);
     std::string caption;
     OnNextDialog([&](CWnd& dlg) {
@@ -1261,6 +1267,13 @@ TEST_P(KopDefinitionPane, ModifyEditsACopyThatOkHandsBack)
             HWND hHelp = ::GetDlgItem(dlg.m_hWnd, IDHELP);
             helpMoved = hApply != nullptr && hHelp != nullptr &&
                         RectIn(&dlg, hHelp).TopLeft() == RectIn(&dlg, hApply).TopLeft();
+            // Editable options: only what the unticked check boxes govern
+            // is off.
+            pSheet->SetActivePage(1);
+            HWND hOptions = pSheet->m_pOptionsPage->m_hWnd;
+            for (int nID : {IDC_KOP_SORT_CHECK, IDC_KOP_ROW_LIMIT_CHECK}) EXPECT_TRUE(IsEnabledIn(hOptions, nID)) << nID;
+            for (int nID : {IDC_KOP_SORT_COMBO, IDC_KOP_SORT_ASCENDING, IDC_KOP_ROW_LIMIT_EDIT})
+                EXPECT_FALSE(IsEnabledIn(hOptions, nID)) << nID;
             // The SQL text leaves the displayed items.
             pSheet->SetActivePage(2);
             HWND hItems = pSheet->m_pItemsPage->m_hWnd;
