@@ -1165,6 +1165,13 @@ TEST_P(KopDefinitionPane, ShowsTheSelectedDataViewReadOnly)
     EXPECT_FALSE(Sheet()->GetStyle() & WS_VISIBLE);
     Select(hView);
     EXPECT_EQ("session sorts", TextIn(hGeneral, IDC_KOP_VIEW_NAME));
+    // Bound anew, the item lists are what the data view holds then.
+    Select(FindItem("Saved Data Views"));
+    KopDataView* pShown = static_cast<KopDataView*>(MultiViewOf(hView)->m_dataViews.Lookup(1));
+    pShown->m_displayEventItems.Purge();
+    pShown->m_displayEventItems.Append(m_seg->FindItem("SQL_TEXT_HASH"));
+    Select(hView);
+    EXPECT_EQ((std::vector<std::string>{"Sql Text Hash"}), EntriesIn(hItems, IDC_KOP_DISPLAY_ITEMS));
 
     // A rebuilt tree frees its items' multi-views: the pane lets go first.
     m_pDoc->UpdateAllViews(nullptr);
