@@ -169,9 +169,9 @@ protected:
     }
 
     // Opens a hidden window as the collection window opens one.
-    KopTopViewMainFrame* OpenWindow(KopMultiView* pMultiView, BOOL bModified = FALSE)
+    KopTopViewMainFrame* OpenWindow(KopMultiView* pMultiView, BOOL bModified = FALSE, UINT nID = IDR_KOP_TOPVIEW)
     {
-        m_pTemplate = new KopTopViewDocTemplate(IDR_KOP_TOPVIEW, RUNTIME_CLASS(KopTopViewDoc),
+        m_pTemplate = new KopTopViewDocTemplate(nID, RUNTIME_CLASS(KopTopViewDoc),
                                                 RUNTIME_CLASS(KopTopViewMainFrame), RUNTIME_CLASS(KopTopViewView),
                                                 m_pDoc, m_pMain, pMultiView);
         m_pDoc->AddViewTemplate(m_pTemplate);
@@ -320,6 +320,58 @@ TEST_P(KopTopView, RowStatusCellsAndSaveAsEnabling)
     EXPECT_FALSE(saveAsEnabled());
     pFrame->GetActiveDocument()->SetModifiedFlag(TRUE);
     EXPECT_TRUE(saveAsEnabled());
+}
+
+// Each window's tool bar holds one button per command and a picture of its
+// own for each: the bitmap of its id is as wide as its buttons and is not
+// the collection window's.
+TEST_P(KopTopView, EachToolBarHasItsOwnPictures)
+{
+    struct Case {
+        const char* id;
+        UINT nID;
+        std::vector<int> commands;   // 0 for a gap
+    } const cases[] = {
+        {"standard", IDR_KOP_TOPVIEW, {ID_KOP_SAVE_AS, 0, ID_KOP_MODIFY, ID_KOP_DRILLDOWN, 0, 57669}},
+        {"drilldown", IDR_KOP_TOPVIEW_DRILLDOWN, {ID_KOP_SAVE_AS, 0, ID_KOP_MODIFY, 0, 57669}},
+    };
+    auto bits = [](UINT nID, BITMAP& bm) {
+        HBITMAP hbm = ::LoadBitmap(AfxFindResourceHandle(MAKEINTRESOURCE(nID), RT_BITMAP), MAKEINTRESOURCE(nID));
+        std::vector<BYTE> out;
+        if (hbm == nullptr) return out;
+        ::GetObject(hbm, sizeof(bm), &bm);
+        out.resize(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+        ::GetBitmapBits(hbm, static_cast<LONG>(out.size()), out.data());
+        ::DeleteObject(hbm);
+        return out;
+    };
+    BITMAP collection = {};
+    std::vector<BYTE> collectionBits = bits(IDR_KOP_COLLECTION, collection);
+    ASSERT_FALSE(collectionBits.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1), FALSE, c.nID);
+        HWND bar = pFrame->m_wndToolBar.m_hWnd;
+        std::vector<int> commands;
+        int nButtons = 0;
+        for (int i = 0; i < ::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0); ++i) {
+            TBBUTTON button = {};
+            ::SendMessageA(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+            bool gap = (button.fsStyle & TBSTYLE_SEP) != 0;
+            commands.push_back(gap ? 0 : button.idCommand);
+            if (!gap) ++nButtons;
+        }
+        EXPECT_EQ(c.commands, commands);
+        BITMAP bm = {};
+        std::vector<BYTE> own = bits(c.nID, bm);
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(18 * nButtons, bm.bmWidth);
+        EXPECT_EQ(18, bm.bmHeight);
+        EXPECT_NE(collectionBits, own);
+        IdleUntil([&] { return Idle(Panes(pFrame)[0]); });
+        pFrame->SendMessage(WM_CLOSE);
+        m_pDoc->ForwardIdle(0);
+    }
 }
 
 TEST_P(KopTopView, SortingByAColumnClick)
