@@ -228,6 +228,19 @@ protected:
         p->SendMessage(WM_NOTIFY, kKopRowListId, reinterpret_cast<LPARAM>(&nm));
     }
 
+    // The shown window as a bitmap: QEL_SCREENSHOT_FILE, else file.
+    void TakePicture(KopTopViewMainFrame* pFrame, const char* file)
+    {
+        pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpPending();
+        ::Sleep(500);   // the X server draws after the window's own painting
+        PumpPending();
+        const char* named = getenv("QEL_SCREENSHOT_FILE");
+        CRect rc;
+        pFrame->GetWindowRect(&rc);
+        EXPECT_TRUE(SaveScreenPicture(rc, named ? named : file));
+    }
+
     std::string RowStatus(KopTopViewMainFrame* pFrame)
     {
         return (LPCTSTR)pFrame->m_wndStatusBar.GetPaneText(1);
@@ -600,14 +613,7 @@ TEST_P(KopTopView, DISABLED_PictureOfAMultiViewWindow)
     pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 535, 550, SWP_SHOWWINDOW);
     pFrame->SetActiveView(panes[0]);
     panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpPending();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpPending();
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    CRect rc;
-    pFrame->GetWindowRect(&rc);
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "multiview.bmp"));
+    TakePicture(pFrame, "multiview.bmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTopView, qeltest::AllBackends(), qeltest::BackendName);
@@ -630,6 +636,9 @@ protected:
             records.push_back(kopfix::Segment(i + 1, kStatements[i], hash, address));
             for (int event : {8, 9, 10}) records.push_back(kopfix::Call(event, i + 1, hash, address, 10, 10 * (i + 1), 2));
         }
+        // Two kinds of wait, for the wait statistic: (session, time, kind).
+        for (const char* wait : {"1\t25\tdisk read", "2\t35\tdisk read", "1\t50\tlatch"})
+            records.push_back(std::string("e\t1\t13\t2026-03-01 10:00:01\t0\t") + wait);
         return records;
     }
     int StatisticsAnswer() const override { return IDOK; }
@@ -637,14 +646,14 @@ protected:
     // The shipped data view over the SQL-detail statistic, followed by
     // nSegmentViews data views over the segments (rows without a statement
     // key).
-    KopMultiView* SqlMultiView(int nSegmentViews)
+    KopMultiView* SqlMultiView(int nSegmentViews, const char* name = "Top SQL by Elapsed Time")
     {
         KopMultiViewRecord* pRecord = nullptr;
         for (int i = 1; i <= Collection().m_multiViews.Count(); ++i) {
             auto* r = static_cast<KopMultiViewRecord*>(Collection().m_multiViews.Lookup(i));
-            if (r->m_viewName == KYST_String("Top SQL by Elapsed Time")) pRecord = r;
+            if (r->m_viewName == KYST_String(name)) pRecord = r;
         }
-        EXPECT_NE(nullptr, pRecord) << "the shipped SQL-detail view is not listed";
+        EXPECT_NE(nullptr, pRecord) << "the shipped view is not listed: " << name;
         if (pRecord == nullptr) return MultiView(nSegmentViews);
         KopMultiView* pMultiView = new KopMultiView(*pRecord, 0);
         pMultiView->LoadDataViews();
@@ -904,6 +913,42 @@ TEST_P(KopSqlPane, TheSqlTextColumnShowsTheStatementAndSortsNothing)
     }
 }
 
+// Each shipped statistics view pairs a row of its statistic with the
+// events of that row's key alone.
+TEST_P(KopSqlPane, TheShippedStatisticsViewsJoinOnTheirKeys)
+{
+    struct Case {
+        const char* id;
+        const char* view;
+        std::vector<int> columns;                    // 0-based list columns compared
+        std::vector<std::vector<std::string>> rows;  // in any order
+        bool sqlPane;
+    } const cases[] = {
+        {"statements", "Top SQL by Elapsed Time", {1, 2},
+         {{"1", kStatements[0]}, {"1", kStatements[1]}, {"1", kStatements[2]}}, true},
+        {"waits", "Longest Waits", {0, 1, 3}, {{"60", "2", "disk read"}, {"50", "1", "latch"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(0, c.view));
+        EXPECT_EQ(c.sqlPane, pFrame->m_pSqlPane != nullptr);
+        KopTopViewView* p = Panes(pFrame)[0];
+        IdleUntil([&] { return Idle(p); });
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < p->m_wndList.GetItemCount(); ++row) {
+            std::vector<std::string> cells;
+            for (int col : c.columns) cells.push_back((LPCTSTR)p->m_wndList.GetItemText(row, col));
+            rows.push_back(cells);
+        }
+        std::vector<std::vector<std::string>> expected = c.rows;
+        std::sort(rows.begin(), rows.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, rows) << p->GetDataView()->m_sql.Str();
+        pFrame->SendMessage(WM_CLOSE);
+        m_pDoc->ForwardIdle(0);
+    }
+}
+
 TEST_P(KopSqlPane, TheStatusBarKeepsItsTwoPanesAfterAResize)
 {
     KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(0));
@@ -941,14 +986,7 @@ TEST_P(KopSqlPane, DISABLED_PictureOfASqlPaneWindow)
     IdleUntil([&] { return !pFrame->IsBusy() && Idle(p); });
     pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 535, 550, SWP_SHOWWINDOW);
     Select(pFrame, p, 1);
-    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpPending();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpPending();
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    CRect rc;
-    pFrame->GetWindowRect(&rc);
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "multiview-sql.bmp"));
+    TakePicture(pFrame, "multiview-sql.bmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopSqlPane, qeltest::AllBackends(), qeltest::BackendName);
