@@ -21,6 +21,9 @@
 #include "koptopview.h"
 #include "koptopviewview.h"
 #include "koprelation.h"
+#include "kopshowsqlview.h"
+#include "kopsqldetailsheet.h"
+#include "qelkop_preproc_res.h"
 #include "kopview.h"
 #include "kopviewdefsheet.h"
 #include "kopviewdefitempage.h"
@@ -33,6 +36,7 @@
 #include "qelkop_viewdef_res.h"
 #include "qeltestsupport.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -91,12 +95,7 @@ protected:
         KopDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         g_gateOpen = true;
-        std::vector<std::string> records;
-        // Sessions 1..kRows; hashes fall as sessions rise.
-        for (int i = 1; i <= kRows; ++i)
-            records.push_back(SegmentOf(i, i == 2 ? std::string(300, 'x') : "select " + std::to_string(i), 100 - i));
-        for (const std::string& r : ExtraRecords()) records.push_back(r);
-        m_number = Format("panes", records);
+        m_number = Format("panes", Records());
         KYDB_Connection::ConnectToTarget(KYST_String(m_target->Connect()));
         KYDB_Connection::ConnectToRepository(KYST_String(m_repo->Connect()));
         KopCollection none(KYVA_Int(0), "", "");
@@ -104,7 +103,9 @@ protected:
         SeedRepository();
         KopCollection* pCollection =
             new KopCollection(KYVA_Int(static_cast<int>(m_number)), "panes", KYST_String(m_target->Connect()));
+        FxTestHook::SetDialogCommand(2370, StatisticsAnswer());
         pCollection->Load();
+        FxTestHook::SetDialogCommand(2370, IDCANCEL);
         m_collectionTemplate.reset(new CSingleDocTemplate(IDR_KOP_COLLECTION, RUNTIME_CLASS(KopDoc),
                                                           RUNTIME_CLASS(KopMainFrame), RUNTIME_CLASS(KopView)));
         m_pDoc = static_cast<KopDoc*>(m_collectionTemplate->CreateNewDocument());
@@ -130,19 +131,29 @@ protected:
         KopDatabaseTest::TearDown();
     }
 
-    // More event records for the collection, and rows for the repository
-    // before the collection loads.
-    virtual std::vector<std::string> ExtraRecords() { return {}; }
+    // Rows for the repository before the collection loads.
     virtual void SeedRepository() {}
 
     KopCollection& Collection() { return *m_pDoc->m_pCollection; }
 
-    // A multi-view of nViews data views over the segments; each shows the
-    // gated session column, the hash and the text.
-    KopMultiView* MultiView(int nViews)
+    // The collection's event records: SQL segments of sessions 1..kRows,
+    // whose hashes fall as the sessions rise.
+    virtual std::vector<std::string> Records()
     {
-        KopMultiView* pMultiView = new KopMultiView(&Collection(), 1);
-        pMultiView->m_viewName.Copy("segments");
+        std::vector<std::string> records;
+        for (int i = 1; i <= kRows; ++i)
+            records.push_back(SegmentOf(i, i == 2 ? std::string(300, 'x') : "select " + std::to_string(i), 100 - i));
+        return records;
+    }
+    // The answer to the statistics that the first load offers.
+    virtual int StatisticsAnswer() const { return IDCANCEL; }
+
+    // Appends nViews data views over the segments; each shows the gated
+    // session column, the hash and the text (no statement key: the
+    // address is not fetched).
+    void AddSegmentViews(KopMultiView* pMultiView, int nViews)
+    {
+        int nBefore = pMultiView->m_dataViews.Count();
         for (int i = 0; i < nViews; ++i) {
             KopDataView* v = new KopDataView(pMultiView);
             pMultiView->AddDataView(v);
@@ -152,17 +163,26 @@ protected:
             v->m_displayAggregateItems.Append(gated);
             v->m_displayEventItems.Append(m_seg->FindItem("SQL_TEXT_HASH"));
             v->m_displayEventItems.Append(m_seg->FindItem("SQL_TEXT"));
-            v->m_name.Copy(("view " + std::to_string(i + 1)).c_str());
+            v->m_name.Copy(("view " + std::to_string(nBefore + i + 1)).c_str());
             v->m_rowLimit.Set(0);
             v->m_pSortItem = nullptr;
         }
+    }
+
+    // A multi-view of nViews data views over the segments; each shows the
+    // gated session column, the hash and the text.
+    KopMultiView* MultiView(int nViews)
+    {
+        KopMultiView* pMultiView = new KopMultiView(&Collection(), 1);
+        pMultiView->m_viewName.Copy("segments");
+        AddSegmentViews(pMultiView, nViews);
         return pMultiView;
     }
 
     // Opens a hidden window as the collection window opens one.
-    KopTopViewMainFrame* OpenWindow(KopMultiView* pMultiView, BOOL bModified = FALSE)
+    KopTopViewMainFrame* OpenWindow(KopMultiView* pMultiView, BOOL bModified = FALSE, UINT nID = IDR_KOP_TOPVIEW)
     {
-        m_pTemplate = new KopTopViewDocTemplate(IDR_KOP_TOPVIEW, RUNTIME_CLASS(KopTopViewDoc),
+        m_pTemplate = new KopTopViewDocTemplate(nID, RUNTIME_CLASS(KopTopViewDoc),
                                                 RUNTIME_CLASS(KopTopViewMainFrame), RUNTIME_CLASS(KopTopViewView),
                                                 m_pDoc, m_pMain, pMultiView);
         m_pDoc->AddViewTemplate(m_pTemplate);
@@ -181,7 +201,10 @@ protected:
     {
         std::vector<KopTopViewView*> panes;
         POSITION pos = pFrame->GetActiveDocument()->GetFirstViewPosition();
-        while (pos != nullptr) panes.push_back(static_cast<KopTopViewView*>(pFrame->GetActiveDocument()->GetNextView(pos)));
+        while (pos != nullptr) {
+            CView* pView = pFrame->GetActiveDocument()->GetNextView(pos);
+            if (pView->IsKindOf(RUNTIME_CLASS(KopTopViewView))) panes.push_back(static_cast<KopTopViewView*>(pView));
+        }
         return panes;
     }
 
@@ -308,6 +331,58 @@ TEST_P(KopTopView, RowStatusCellsAndSaveAsEnabling)
     EXPECT_FALSE(saveAsEnabled());
     pFrame->GetActiveDocument()->SetModifiedFlag(TRUE);
     EXPECT_TRUE(saveAsEnabled());
+}
+
+// Each window's tool bar holds one button per command and a picture of its
+// own for each: the bitmap of its id is as wide as its buttons and is not
+// the collection window's.
+TEST_P(KopTopView, EachToolBarHasItsOwnPictures)
+{
+    struct Case {
+        const char* id;
+        UINT nID;
+        std::vector<int> commands;   // 0 for a gap
+    } const cases[] = {
+        {"standard", IDR_KOP_TOPVIEW, {ID_KOP_SAVE_AS, 0, ID_KOP_MODIFY, ID_KOP_DRILLDOWN, 0, 57669}},
+        {"drilldown", IDR_KOP_TOPVIEW_DRILLDOWN, {ID_KOP_SAVE_AS, 0, ID_KOP_MODIFY, 0, 57669}},
+    };
+    auto bits = [](UINT nID, BITMAP& bm) {
+        HBITMAP hbm = ::LoadBitmap(AfxFindResourceHandle(MAKEINTRESOURCE(nID), RT_BITMAP), MAKEINTRESOURCE(nID));
+        std::vector<BYTE> out;
+        if (hbm == nullptr) return out;
+        ::GetObject(hbm, sizeof(bm), &bm);
+        out.resize(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+        ::GetBitmapBits(hbm, static_cast<LONG>(out.size()), out.data());
+        ::DeleteObject(hbm);
+        return out;
+    };
+    BITMAP collection = {};
+    std::vector<BYTE> collectionBits = bits(IDR_KOP_COLLECTION, collection);
+    ASSERT_FALSE(collectionBits.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1), FALSE, c.nID);
+        HWND bar = pFrame->m_wndToolBar.m_hWnd;
+        std::vector<int> commands;
+        int nButtons = 0;
+        for (int i = 0; i < ::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0); ++i) {
+            TBBUTTON button = {};
+            ::SendMessageA(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+            bool gap = (button.fsStyle & TBSTYLE_SEP) != 0;
+            commands.push_back(gap ? 0 : button.idCommand);
+            if (!gap) ++nButtons;
+        }
+        EXPECT_EQ(c.commands, commands);
+        BITMAP bm = {};
+        std::vector<BYTE> own = bits(c.nID, bm);
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(18 * nButtons, bm.bmWidth);
+        EXPECT_EQ(18, bm.bmHeight);
+        EXPECT_NE(collectionBits, own);
+        IdleUntil([&] { return Idle(Panes(pFrame)[0]); });
+        pFrame->SendMessage(WM_CLOSE);
+        m_pDoc->ForwardIdle(0);
+    }
 }
 
 TEST_P(KopTopView, SortingByAColumnClick)
@@ -584,11 +659,11 @@ bool CommandEnabled(CFrameWnd* pFrame, UINT nID)
 // their statistics.
 class KopViewDialogs : public KopTopView {
 protected:
-    std::vector<std::string> ExtraRecords() override
+    std::vector<std::string> Records() override
     {
-        std::vector<std::string> calls;
-        for (int i = 1; i <= kRows; ++i) calls.push_back(kopfix::Call(9, i, 100 - i, "A1", 10, i, i));
-        return calls;
+        std::vector<std::string> records = KopTopView::Records();
+        for (int i = 1; i <= kRows; ++i) records.push_back(kopfix::Call(9, i, 100 - i, "A1", 10, i, i));
+        return records;
     }
 
     void SeedRepository() override
@@ -1355,5 +1430,378 @@ TEST_P(KopViewDialogs, DISABLED_PictureOfTheDrilldownDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopDefinitionPane, qeltest::AllBackends(), qeltest::BackendName);
+
+// Statements whose parse, execute and fetch calls were traced, so that the
+// first load computes the SQL-detail statistic: the shipped "Top SQL by
+// Elapsed Time" data view then lists them, with the SQL pane below it.
+const char* const kStatements[] = {"select a, b from t1 where c = 1", "select d from t2 where e = 2 and f = 3",
+                                   "select g from t3"};
+const int kStatementCount = 3;
+
+class KopSqlPane : public KopTopView {
+protected:
+    std::vector<std::string> Records() override
+    {
+        std::vector<std::string> records;
+        for (int i = 0; i < kStatementCount; ++i) {
+            int hash = 500 + i;
+            std::string address = "B" + std::to_string(i);
+            records.push_back(kopfix::Segment(i + 1, kStatements[i], hash, address));
+            for (int event : {8, 9, 10}) records.push_back(kopfix::Call(event, i + 1, hash, address, 10, 10 * (i + 1), 2));
+        }
+        // Two kinds of wait, for the wait statistic: (session, time, kind).
+        for (const char* wait : {"1\t25\tdisk read", "2\t35\tdisk read", "1\t50\tlatch"})
+            records.push_back(std::string("e\t1\t13\t2026-03-01 10:00:01\t0\t") + wait);
+        return records;
+    }
+    int StatisticsAnswer() const override { return IDOK; }
+
+    // The shipped data view over the SQL-detail statistic, followed by
+    // nSegmentViews data views over the segments (rows without a statement
+    // key).
+    KopMultiView* SqlMultiView(int nSegmentViews, const char* name = "Top SQL by Elapsed Time")
+    {
+        KopMultiViewRecord* pRecord = nullptr;
+        for (int i = 1; i <= Collection().m_multiViews.Count(); ++i) {
+            auto* r = static_cast<KopMultiViewRecord*>(Collection().m_multiViews.Lookup(i));
+            if (r->m_viewName == KYST_String(name)) pRecord = r;
+        }
+        EXPECT_NE(nullptr, pRecord) << "the shipped view is not listed: " << name;
+        if (pRecord == nullptr) return MultiView(nSegmentViews);
+        KopMultiView* pMultiView = new KopMultiView(*pRecord, 0);
+        pMultiView->LoadDataViews();
+        EXPECT_EQ(1, pMultiView->m_dataViews.Count());
+        AddSegmentViews(pMultiView, nSegmentViews);
+        return pMultiView;
+    }
+
+    static bool SheetShown(KopShowSQLView* pPane)
+    {
+        return (::GetWindowLongA(pPane->m_pSheet->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    static std::string PageText(KopShowSQLView* pPane, int page)
+    {
+        CPropertyPage* p = pPane->m_pSheet->GetPage(page);
+        if (p->m_hWnd == nullptr) return "(no page)";
+        char buf[16384];
+        int n = ::GetDlgItemTextA(p->m_hWnd, IDC_KOP_LOG, buf, sizeof(buf));
+        return std::string(buf, n > 0 ? n : 0);
+    }
+    // The statement of list row n as its SQL_TEXT column shows it (the
+    // "SQL Text" column would look it up).
+    static std::string StatementOf(KopTopViewView* p, int row)
+    {
+        KopDataView* v = p->GetDataView();
+        for (int n = 1; n <= v->GetDisplayedItemCount(); ++n) {
+            KYST_String text;
+            if (v->GetDisplayedItem(n)->GetName() == KYST_String("SQL_TEXT") && p->GetCellText(row, n, text))
+                return text.Str();
+        }
+        return "(no SQL_TEXT column)";
+    }
+    // The value after label on its line of a report.
+    static std::string ReportValue(const std::string& report, const std::string& label)
+    {
+        size_t at = report.find(label);
+        if (at == std::string::npos) return "(no " + label + ")";
+        at = report.find_first_not_of(' ', at + label.size());
+        return report.substr(at, report.find("\r\n", at) - at);
+    }
+    static std::string Joined(std::string text)
+    {
+        for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+        return text;
+    }
+    void Select(KopTopViewMainFrame* pFrame, KopTopViewView* p, int row)
+    {
+        pFrame->SetActiveView(p);
+        p->m_wndList.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+};
+
+TEST_P(KopSqlPane, TheSqlPaneRowAndTheHeightsOfTheRows)
+{
+    struct Case {
+        const char* id;
+        bool sql;          // the first data view is the SQL-detail one
+        int segmentViews;  // data views over the segments after it
+        int rows;          // splitter rows
+    } const cases[] = {
+        {"one-view-and-the-sql-pane", true, 0, 2},
+        {"three-views-and-the-sql-pane", true, 2, 4},
+        {"three-views-without-sql-detail", false, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        KopTopViewMainFrame* pFrame = OpenWindow(c.sql ? SqlMultiView(c.segmentViews) : MultiView(c.segmentViews));
+        ASSERT_TRUE(pFrame->m_bSplitterUsed);
+        ASSERT_EQ(c.rows, pFrame->m_wndSplitter.GetRowCount());
+        ASSERT_EQ(c.sql, pFrame->m_pSqlPane != nullptr);
+        if (c.sql) {
+            EXPECT_EQ(pFrame->m_pSqlPane, pFrame->m_wndSplitter.GetPane(c.rows - 1, 0));
+            EXPECT_TRUE(Panes(pFrame)[0]->m_bSqlTextColumn);
+        }
+        int k = c.sql ? c.rows - 1 : c.rows;
+        for (CSize size : {CSize(600, 720), CSize(520, 640)}) {
+            SCOPED_TRACE(size.cy);
+            pFrame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+            CRect rcFrame, rcSplitter;
+            pFrame->GetClientRect(&rcFrame);
+            pFrame->m_wndSplitter.GetClientRect(&rcSplitter);
+            int total = 0;
+            for (int i = 0; i < c.rows; ++i) {
+                int cur = 0, min = 0;
+                pFrame->m_wndSplitter.GetRowInfo(i, cur, min);
+                total += cur;
+                if (i == c.rows - 1) {
+                    EXPECT_GT(cur, 0) << "the last row takes the remainder";
+                } else if (c.sql && k == 1) {
+                    EXPECT_EQ(192, cur) << "one data view keeps its creation height";
+                } else {
+                    int share = c.sql ? static_cast<int>(rcFrame.Height() * 0.7) : rcFrame.Height();
+                    EXPECT_EQ(std::min(share / k, rcSplitter.Height()), cur) << "row " << i;
+                }
+            }
+            EXPECT_EQ(rcSplitter.Height(), total + (c.rows - 1) * pFrame->m_wndSplitter.m_cySplitter);
+            if (!c.sql) continue;
+            // The sheet fills the pane; the tab control keeps 7 pixels inside
+            // the sheet's right and bottom edges, the page 10.5 (truncated).
+            KopShowSQLView* pPane = pFrame->m_pSqlPane;
+            CRect rcPane, rcSheet;
+            pPane->GetClientRect(&rcPane);
+            pPane->m_pSheet->GetWindowRect(&rcSheet);
+            pPane->ScreenToClient(&rcSheet);
+            EXPECT_EQ(rcPane, rcSheet);
+            HWND tab = reinterpret_cast<HWND>(::SendMessageA(pPane->m_pSheet->m_hWnd, PSM_GETTABCONTROL, 0, 0));
+            RECT t;
+            ::GetWindowRect(tab, &t);
+            POINT br = {t.right, t.bottom};
+            ::ScreenToClient(pPane->m_pSheet->m_hWnd, &br);
+            EXPECT_EQ(rcPane.Width() - 7, br.x);
+            EXPECT_EQ(rcPane.Height() - 7, br.y);
+            EXPECT_EQ(static_cast<int>(rcPane.Width() - 10.5), pPane->m_pSheet->m_pageRect.right);
+            EXPECT_EQ(static_cast<int>(rcPane.Height() - 10.5), pPane->m_pSheet->m_pageRect.bottom);
+        }
+        IdleUntil([&] { return !pFrame->IsBusy(); });
+        pFrame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        pFrame->SendMessage(WM_CLOSE);
+        m_pDoc->ForwardIdle(0);
+    }
+}
+
+TEST_P(KopSqlPane, ThePaneFollowsTheSelectedRow)
+{
+    KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(1));
+    std::vector<KopTopViewView*> panes = Panes(pFrame);
+    ASSERT_EQ(2u, panes.size());
+    KopTopViewView* pSql = panes[0];
+    KopTopViewView* pPlain = panes[1];
+    pFrame->SetActiveView(pSql);
+    IdleUntil([&] { return !pFrame->IsBusy() && Idle(pSql) && Idle(pPlain); });
+    ASSERT_EQ(kStatementCount, pSql->GetRowCount());
+    KopShowSQLView* pPane = pFrame->m_pSqlPane;
+    ASSERT_NE(nullptr, pPane);
+    // Exactly two tabs.
+    HWND tab = reinterpret_cast<HWND>(::SendMessageA(pPane->m_pSheet->m_hWnd, PSM_GETTABCONTROL, 0, 0));
+    EXPECT_EQ(2, ::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    // The fetch ended without a selection: nothing to show.
+    EXPECT_FALSE(SheetShown(pPane));
+
+    // Nothing here asks for the "SQL Text" cells, so a row's statement key
+    // is not known before it is selected (a hidden list draws nothing); the
+    // fetch looked up the first row's alone.
+    enum Action { kSelect, kSelectAgain, kRefresh };
+    struct Step {
+        const char* id;
+        Action action;
+        bool sqlPane;      // in the SQL-detail pane, else in the pane without keys
+        int row;           // the list row selected (kSelect)
+        bool shown;
+        int formats;       // statements formatted so far
+        int shownRow;      // the row whose statement the SQL Statement page shows, -1 unchecked
+    } const steps[] = {
+        {"row-never-drawn", kSelect, true, 1, true, 1, 1},
+        {"same-row-again", kSelectAgain, true, 1, true, 1, 1},
+        {"row-without-a-key-hides", kSelect, false, 0, false, 1, -1},
+        {"same-row-after-hiding-rebuilds", kSelectAgain, true, 1, true, 2, 1},
+        {"another-statement", kSelect, true, 2, true, 3, 2},
+        {"refresh-ends-without-a-selection", kRefresh, true, 0, false, 3, -1},
+    };
+    std::vector<std::string> statements;
+    for (int row = 0; row < kStatementCount; ++row) statements.push_back(StatementOf(pSql, row));
+    FxTestHook::ClearRecords();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.id);
+        KopTopViewView* p = s.sqlPane ? pSql : pPlain;
+        switch (s.action) {
+        case kSelect:
+            Select(pFrame, p, s.row);
+            break;
+        case kSelectAgain:
+            pFrame->SetActiveView(p);
+            pFrame->OnRowSelected();
+            break;
+        case kRefresh:
+            pFrame->SetActiveView(p);
+            p->SendMessage(WM_COMMAND, ID_KOP_REFRESH);
+            // The rows are gone while the sheet still shows the statement:
+            // a page made now reads the statement the sheet was given.
+            pPane->m_pSheet->SetActivePage(1);
+            EXPECT_NE(std::string::npos, PageText(pPane, 1).find("Number of Parses:")) << PageText(pPane, 1);
+            pPane->m_pSheet->SetActivePage(0);
+            IdleUntil([&] { return Idle(p); });
+            break;
+        }
+        EXPECT_EQ(s.shown, SheetShown(pPane));
+        EXPECT_EQ(s.formats, pPane->m_pSheet->m_nFormats);
+        if (s.shownRow >= 0) {
+            std::string text = PageText(pPane, 0);
+            EXPECT_EQ(statements[s.shownRow], Joined(text));
+            EXPECT_NE(std::string::npos, text.find("\r\n")) << "formatted over several lines: " << text;
+        }
+    }
+    // The Details page, once shown, follows the next statement.
+    pPane->m_pSheet->SetActivePage(1);
+    Select(pFrame, pSql, 0);
+    EXPECT_TRUE(SheetShown(pPane));
+    std::string report = PageText(pPane, 1);
+    // Each statistic of statement i's calls rises by 10 * (i + 1); logical
+    // I/O is two of them (consistent and current reads).
+    // (The rows tie on the sort column, so a new fetch may order them anew.)
+    std::string first = StatementOf(pSql, 0);
+    int i = static_cast<int>(std::find(kStatements, kStatements + kStatementCount, first) - kStatements);
+    ASSERT_LT(i, kStatementCount);
+    EXPECT_EQ(std::to_string(20 * (i + 1)), ReportValue(report, "Logical I/O for Parses:")) << report;
+    for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes()) ADD_FAILURE() << box.strText;
+}
+
+TEST_P(KopSqlPane, TheSqlTextColumnShowsTheStatementAndSortsNothing)
+{
+    KopMultiView* pMultiView = SqlMultiView(0);
+    KopDataView* v = static_cast<KopDataView*>(pMultiView->m_dataViews.Lookup(1));
+    // A date column beside the statistic's own.
+    KopItem* pDate = nullptr;
+    for (int i = 1; i <= m_seg->GetItems().Count(); ++i) {
+        KopItem* pItem = static_cast<KopItem*>(m_seg->GetItems().Lookup(i));
+        if (pItem->GetDataType() == kKopItemDate) pDate = pItem;
+    }
+    ASSERT_NE(nullptr, pDate);
+    v->m_displayEventItems.Append(pDate);
+    ASSERT_TRUE(v->HasSqlDetail());
+    KopTopViewMainFrame* pFrame = OpenWindow(pMultiView);
+    KopTopViewView* p = Panes(pFrame)[0];
+    IdleUntil([&] { return Idle(p); });
+    ASSERT_TRUE(p->m_bSqlTextColumn);
+    ASSERT_EQ(kStatementCount, p->GetRowCount()) << v->m_sql.Str();
+    int nColumns = p->m_nColumns;
+    CString strHeader;
+    ASSERT_TRUE(p->GetColumnHeader(nColumns, strHeader));
+    EXPECT_STREQ("SQL Text", strHeader);
+    int nDate = -1;
+    for (int n = 1; n < nColumns; ++n)
+        if (v->GetDisplayedItem(n) == pDate) nDate = n;
+    ASSERT_NE(-1, nDate);
+    std::vector<std::string> texts = Column(p, nColumns - 1);
+    std::vector<std::string> expected(kStatements, kStatements + kStatementCount);
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, texts);
+
+    CDocument* pDoc = pFrame->GetActiveDocument();
+    KopItem* pSortBefore = v->m_pSortItem;
+    int descendingBefore = v->m_bSortDescending;
+    std::vector<std::string> order = Column(p, nColumns - 1);
+    struct Case {
+        const char* id;
+        int subItem;
+    } const cases[] = {{"sql-text-column", nColumns - 1}, {"date-column", nDate - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ClickColumn(p, c.subItem);
+        EXPECT_FALSE(p->m_bFetchDue) << "no new fetch";
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(pSortBefore, v->m_pSortItem);
+        EXPECT_EQ(descendingBefore, v->m_bSortDescending);
+        EXPECT_EQ(order, Column(p, nColumns - 1));
+    }
+}
+
+// Each shipped statistics view pairs a row of its statistic with the
+// events of that row's key alone.
+TEST_P(KopSqlPane, TheShippedStatisticsViewsJoinOnTheirKeys)
+{
+    struct Case {
+        const char* id;
+        const char* view;
+        std::vector<int> columns;                    // 0-based list columns compared
+        std::vector<std::vector<std::string>> rows;  // in any order
+        bool sqlPane;
+    } const cases[] = {
+        {"statements", "Top SQL by Elapsed Time", {1, 2},
+         {{"1", kStatements[0]}, {"1", kStatements[1]}, {"1", kStatements[2]}}, true},
+        {"waits", "Longest Waits", {0, 1, 3}, {{"60", "2", "disk read"}, {"50", "1", "latch"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(0, c.view));
+        EXPECT_EQ(c.sqlPane, pFrame->m_pSqlPane != nullptr);
+        KopTopViewView* p = Panes(pFrame)[0];
+        IdleUntil([&] { return Idle(p); });
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < p->m_wndList.GetItemCount(); ++row) {
+            std::vector<std::string> cells;
+            for (int col : c.columns) cells.push_back((LPCTSTR)p->m_wndList.GetItemText(row, col));
+            rows.push_back(cells);
+        }
+        std::vector<std::vector<std::string>> expected = c.rows;
+        std::sort(rows.begin(), rows.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, rows) << p->GetDataView()->m_sql.Str();
+        pFrame->SendMessage(WM_CLOSE);
+        m_pDoc->ForwardIdle(0);
+    }
+}
+
+TEST_P(KopSqlPane, TheStatusBarKeepsItsTwoPanesAfterAResize)
+{
+    KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(0));
+    KopTopViewView* p = Panes(pFrame)[0];
+    pFrame->SetActiveView(p);
+    IdleUntil([&] { return Idle(p); });
+    pFrame->SetWindowPos(nullptr, 0, 0, 535, 550, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    struct Case {
+        const char* id;
+        CSize size;
+    } const cases[] = {{"wider-and-higher", CSize(700, 640)}, {"higher-only", CSize(700, 700)},
+                       {"narrower", CSize(400, 700)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        pFrame->SetWindowPos(nullptr, 0, 0, c.size.cx, c.size.cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        HWND bar = pFrame->m_wndStatusBar.m_hWnd;
+        int rights[8] = {};
+        ASSERT_EQ(2, ::SendMessageA(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(rights)));
+        CRect rcBar;
+        ::GetClientRect(bar, &rcBar);
+        EXPECT_GE(rights[1], rcBar.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) << "the row status reaches the right";
+        EXPECT_GT(rights[0], rcBar.Width() / 2) << "the message pane keeps all but the row status";
+        char text[64] = "";
+        ::SendMessageA(bar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ("3 Rows Retrieved", text);
+    }
+}
+
+// Not a check: run by hand like the picture above, of a window over the
+// SQL-detail view with a statement selected and its report shown.
+TEST_P(KopSqlPane, DISABLED_PictureOfASqlPaneWindow)
+{
+    KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(0));
+    KopTopViewView* p = Panes(pFrame)[0];
+    IdleUntil([&] { return !pFrame->IsBusy() && Idle(p); });
+    pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 535, 550, SWP_SHOWWINDOW);
+    Select(pFrame, p, 1);
+    SavePicture(pFrame, "multiview-sql.bmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KopSqlPane, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

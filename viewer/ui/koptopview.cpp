@@ -12,6 +12,7 @@
 #include "kopmessage.h"
 #include "kopmultiview.h"
 #include "kopresultset.h"
+#include "kopshowsqlview.h"
 #include "koptopviewview.h"
 #include "kopviewdefsheet.h"
 #include "kopviewpropertiesdlg.h"
@@ -26,6 +27,9 @@ const UINT kProgressPeriod = 1500;
 const int kProgressSteps = 20;
 const UINT kProgressId = 1;
 const UINT kCancelId = 2;
+// The share of the window's height that the data-view rows take when the
+// SQL pane lies below them.
+const double kDataViewShare = 0.7;
 
 const UINT kIndicators[] = {
     ID_SEPARATOR,
@@ -257,19 +261,24 @@ BOOL KopTopViewMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pC
         m_nIDResource = pTemplate->m_nIDResource;
     KYLI_List* pViews = pTemplate != nullptr ? pTemplate->GetDataViews() : nullptr;
     int n = pViews != nullptr ? pViews->Count() : 0;
-    // The SQL pane joins with the SQL detail panes; until then no row is
-    // kept for it.
-    int rows = n;
+    // A window without data views has no first one to ask for SQL detail.
+    bool sql = n > 0 && static_cast<KopDataView*>(pViews->Lookup(1))->HasSqlDetail();
+    int h = sql ? static_cast<int>(lpcs->cy * kDataViewShare) : lpcs->cy;
+    int rows = sql ? n + 1 : n;
     if (rows <= 1)
         return KopFrameWnd::OnCreateClient(lpcs, pContext);
     if (!m_wndSplitter.CreateStatic(this, rows, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
         return FALSE;
-    int h = lpcs->cy;
     for (int i = 0; i < n; ++i) {
         if (!m_wndSplitter.CreateView(i, 0, RUNTIME_CLASS(KopTopViewView), CSize(lpcs->cx, h / rows), pContext))
             return FALSE;
         static_cast<KopTopViewView*>(m_wndSplitter.GetPane(i, 0))
             ->SetDataView(static_cast<KopDataView*>(pViews->Lookup(i + 1)));
+    }
+    if (sql) {
+        if (!m_wndSplitter.CreateView(n, 0, RUNTIME_CLASS(KopShowSQLView), CSize(lpcs->cx, 0), pContext))
+            return FALSE;
+        m_pSqlPane = static_cast<KopShowSQLView*>(m_wndSplitter.GetPane(n, 0));
     }
     m_bSplitterUsed = 1;
     return TRUE;
@@ -279,11 +288,20 @@ void KopTopViewMainFrame::OnSize(UINT nType, int cx, int cy)
 {
     int k = m_bSplitterUsed ? m_wndSplitter.GetRowCount() - (m_pSqlPane != nullptr ? 1 : 0) : 1;
     if (k > 1) {
-        int h = m_pSqlPane != nullptr ? static_cast<int>(cy * 0.7) : cy;
+        int h = m_pSqlPane != nullptr ? static_cast<int>(cy * kDataViewShare) : cy;
         for (int i = 0; i < k; ++i)
             m_wndSplitter.SetRowInfo(i, h / k, 0);
     }
+    if (m_wndStatusBar.m_hWnd != nullptr) {
+        int parts[] = {cx / 2, cx / 5, -1};
+        m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    }
     KopFrameWnd::OnSize(nType, cx, cy);
+    // The division above hides the row status behind an empty third part;
+    // the bar's own two panes are laid out again whether or not the bar
+    // itself changed size.
+    if (m_wndStatusBar.m_hWnd != nullptr)
+        m_wndStatusBar.SendMessage(WM_SIZE, SIZE_RESTORED, 0);
 }
 
 void KopTopViewMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
@@ -394,9 +412,27 @@ void KopTopViewMainFrame::UpdateRowStatus()
 void KopTopViewMainFrame::OnRowSelected()
 {
     KopTopViewView* pPane = GetActiveTopView();
-    if (pPane == nullptr || pPane->GetDataView() == nullptr)
+    KopDataView* pView = pPane != nullptr ? pPane->GetDataView() : nullptr;
+    if (pView == nullptr)
         return;
     UpdateRowStatus();
+    if (m_pSqlPane == nullptr)
+        return;
+    KopResultRow* pRow = pPane->GetSelectedRow();
+    if (pRow == nullptr) {
+        m_pSqlPane->ShowRow(nullptr, nullptr);
+        return;
+    }
+    pView->SetCurrentRow(*pRow);
+    KopMultiView* pMultiView = GetMultiView();
+    if (pMultiView != nullptr && !pMultiView->IsStandardView()) {
+        m_pSqlPane->ShowRow(pView, pView->m_pFilterRow);
+        return;
+    }
+    // A row's statement key is known once its text was looked up; a row
+    // selected before its "SQL Text" cell was ever drawn has not been.
+    pRow->GetSqlText(pView);
+    m_pSqlPane->ShowRow(pView, pRow);
 }
 
 void KopTopViewMainFrame::BeginModal()

@@ -4,8 +4,10 @@
 // the viewer thread is idle.
 //
 // The frame shows one row per data view (a static splitter when there is
-// more than one), the status bar with the row count of the active pane and,
-// while any pane fetches, a stepping progress control and a Cancel button.
+// more than one) and, below them, the SQL pane when the first data view
+// lists traced statements; the status bar with the row count of the active
+// pane and, while any pane fetches, a stepping progress control and a
+// Cancel button.
 //
 // Invariants:
 //   1. The busy list holds the panes whose fetch thread has started and not
@@ -23,6 +25,7 @@ class KopDoc;
 class KopDataView;
 class KopMainFrame;
 class KopMultiView;
+class KopShowSQLView;
 class KopTopViewView;
 class KYLI_List;
 
@@ -107,7 +110,7 @@ public:
     CSplitterWnd m_wndSplitter;
     CPtrList m_busyPanes;           // of KopTopViewView, not owned
     UINT m_nIDResource;
-    CWnd* m_pSqlPane;               // the SQL pane, none until it joins
+    KopShowSQLView* m_pSqlPane;     // the last splitter row, none without SQL detail
     int m_bSplitterUsed;
     UINT_PTR m_nProgressTimer;
     int m_nProgressStep;
