@@ -155,6 +155,27 @@ protected:
         DemoProgramTest::TearDown();
     }
 
+    // ---- pictures ----------------------------------------------------------------
+
+    // With pictures asked for (the folder in s_pictures, as Windows names
+    // it), writes the screen's picture of hWnd as NAME.bmp there; nothing
+    // otherwise.
+    static void Picture(HWND hWnd, const char* name)
+    {
+        if (s_pictures.empty() || !::IsWindow(hWnd))
+            return;
+        ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpUntilIdle();
+        ::Sleep(500);   // the X server draws after the window's own painting
+        PumpUntilIdle();
+        RECT rc;
+        ::GetWindowRect(hWnd, &rc);
+        EXPECT_TRUE(SaveScreenPicture(rc, s_pictures + "\\" + name + ".bmp")) << name;
+    }
+
+    static std::string s_pictures;
+
     // ---- the user's actions -------------------------------------------------
 
     // Selects the navigator's item of path, as a click would.
@@ -188,9 +209,9 @@ protected:
 
     // A script for a progress dialog: waits, pumping, until every job it
     // waits for has ended, keeps its lines, and closes it.
-    FacilScript WaitForProgress(std::vector<std::string>* pLines)
+    FacilScript WaitForProgress(std::vector<std::string>* pLines, const char* picture = nullptr)
     {
-        return [pLines](CWnd& dlg) {
+        return [pLines, picture](CWnd& dlg) {
             QELProgressDlg* p = dynamic_cast<QELProgressDlg*>(&dlg);
             ASSERT_NE(nullptr, p) << "a progress dialog";
             // A script may run before the modal loop's first idle pass
@@ -199,6 +220,8 @@ protected:
                 p->ShowWindow(SW_SHOWNORMAL);
             bool bDone = PumpIdleUntil([p] { return p->m_bDone != FALSE; }, 120000);
             *pLines = ListTexts(dlg, IDC_QEL_PROGRESS_RESULTS);
+            if (picture != nullptr)
+                Picture(dlg.m_hWnd, picture);
             EXPECT_TRUE(bDone) << "its jobs did not end:\n" << Joined(*pLines);
             ClickButton(dlg, IDCANCEL);
         };
@@ -240,9 +263,10 @@ protected:
         std::vector<std::string> lines;
         OnNextDialog(Guarded([](CWnd& dlg) {
             EXPECT_EQ(2, (int)dlg.SendDlgItemMessage(IDC_QEL_DISCOVERY_LIST, LVM_GETITEMCOUNT, 0, 0));
+            Picture(dlg.m_hWnd, "discovery");
             ClickButton(dlg, IDOK);   // every node is chosen
         }));
-        OnNextDialog(Guarded(WaitForProgress(&lines)));
+        OnNextDialog(Guarded(WaitForProgress(&lines, "discovery-progress")));
         ASSERT_NO_FATAL_FAILURE(Command(ID_QEL_DISCOVERY));
         EXPECT_EQ(0u, PendingScripts());
         EXPECT_EQ((Rows{{"alpha", "3", "1"}, {"beta", "3", "1"}}),
@@ -283,6 +307,7 @@ protected:
             ASSERT_EQ(6, pWizard->GetActiveIndex());
             pWizard->GetActivePage()->SetDlgItemText(1003, kName);
             pWizard->GetActivePage()->SetDlgItemText(1004, kName);
+            Picture(pWizard->m_hWnd, "wizard-output");
             press(PSBTN_NEXT);
             ASSERT_EQ(7, pWizard->GetActiveIndex());
             pWizard->GetActivePage()->SetDlgItemText(1076, "0");
@@ -348,6 +373,7 @@ protected:
             SetControlText(dlg, IDC_QEL_PREF_SERVICE, service.c_str());
             SetControlText(dlg, IDC_QEL_PREF_USER, user.c_str());
             SetControlText(dlg, IDC_QEL_PREF_PASSWORD, password.c_str());
+            Picture(dlg.m_hWnd, "format");
             ClickButton(dlg, IDOK);
         }));
         FxTestHook::ClearRecords();
@@ -396,7 +422,10 @@ protected:
     void ViewTheFormattedData()
     {
         ASSERT_NO_FATAL_FAILURE(Select(std::string(kProduct) + "|" + kName));
-        OnNextDialog(Guarded([](CWnd& dlg) { ClickButton(dlg, IDOK); }));   // the run is marked
+        OnNextDialog(Guarded([](CWnd& dlg) {
+            Picture(dlg.m_hWnd, "view-formatted");
+            ClickButton(dlg, IDOK);   // the run is marked
+        }));
         FxTestHook::ClearRecords();
         ASSERT_NO_FATAL_FAILURE(Command(ID_QEL_VIEW_FORMATTED));
         ASSERT_EQ(1, m_pDoc->GetViewerSessions().GetCount()) << Log();
@@ -417,6 +446,7 @@ protected:
         EXPECT_STREQ(kViewerTitle, szTitle);
         HWND hTree = FindChildOfClass(hViewer, WC_TREEVIEWA);
         ASSERT_NE(nullptr, hTree);
+        Picture(hViewer, "viewer-collection");
         ASSERT_NO_FATAL_FAILURE(OpenAStoredDataView(hTree));
         DrillDownIntoATracedStatement();
 
@@ -482,7 +512,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(Select(std::string(kProduct) + "|" + kName));
         std::vector<std::string> lines;
-        OnNextDialog(Guarded([](CWnd& dlg) { ClickButton(dlg, IDOK); }));   // every run is chosen
+        OnNextDialog(Guarded([](CWnd& dlg) {
+            Picture(dlg.m_hWnd, "delete-formatted");
+            ClickButton(dlg, IDOK);   // every run is chosen
+        }));
         OnNextDialog(Guarded(WaitForProgress(&lines)));
         ASSERT_NO_FATAL_FAILURE(Command(ID_QEL_DELETE_FORMATTED));
         EXPECT_EQ(0u, PendingScripts());
@@ -523,9 +556,11 @@ protected:
         EXPECT_EQ(nullptr, Find(std::string(kProduct) + "|" + kName)) << "the navigator dropped it";
     }
 
-    std::string m_number;       // the formatted collection's number in the formatted data
+    std::string m_number;        // the formatted collection's number in the formatted data
     HWND m_hDataView = nullptr;  // the stored data view's window
 };
+
+std::string Road::s_pictures;
 
 TEST_P(Road, FromDiscoveryToTheDeletedCollection)
 {
@@ -538,6 +573,30 @@ TEST_P(Road, FromDiscoveryToTheDeletedCollection)
     ASSERT_NO_FATAL_FAILURE(DeleteTheFormattedData());
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollectionFiles());
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollection());
+}
+
+// Not a check: run by hand on a real display (xvfb-run, with the prefix's
+// x11 driver) with --gtest_also_run_disabled_tests to picture the main
+// window and the dialogs and viewer windows along the road.
+// QEL_SCREENSHOT_DIR names the folder (Win32 path) the bitmaps go to.
+TEST_P(Road, DISABLED_PicturesAlongTheRoad)
+{
+    const char* dir = getenv("QEL_SCREENSHOT_DIR");
+    s_pictures = dir ? dir : ".";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(DiscoverTheDemoNodes());
+    ASSERT_NO_FATAL_FAILURE(CreateAndStartWithTheWizard());
+    ASSERT_NO_FATAL_FAILURE(StopTheCollection());
+    ASSERT_NO_FATAL_FAILURE(FormatIntoTheDatabase());
+    m_pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 820, 480, SWP_SHOWWINDOW);
+    m_pNav->GetTreeCtrl().Expand(Find(kProduct), TVE_EXPAND);
+    ASSERT_NO_FATAL_FAILURE(Select(std::string(kProduct) + "|" + kName));
+    for (LONG n = 0; TestApp().OnIdle(n); ++n) {
+    }
+    Picture(m_pFrame->m_hWnd, "main-window-collection");
+    ASSERT_NO_FATAL_FAILURE(ViewTheFormattedData());
+    ASSERT_NO_FATAL_FAILURE(DeleteTheFormattedData());
+    s_pictures.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Road, AllBackends(), BackendName);
