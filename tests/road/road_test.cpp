@@ -3,8 +3,9 @@
 // discovery of the nodes, a collection made with the collection wizard and
 // started, the node's collector writing, Stop, Format into formatted-data
 // tables, View Formatted Data opening a data viewer whose stored data view
-// fetches rows, Delete Formatted Data, Delete Collection Files and Delete
-// Collection.  Each step is driven as the user drives it (the menu command,
+// fetches rows, the standalone viewer host listing and opening the same
+// collection, Delete Formatted Data, Delete Collection Files and Delete
+// Collection, and the chart upgrade tool over the same repository.  Each step is driven as the user drives it (the menu command,
 // then the dialogs it opens, answered by scripts from their own modal
 // loops) and checked in the repository, the node's tree, the navigator and
 // the windows.  It runs on SQLite and on the tests' PostgreSQL server; the
@@ -106,6 +107,35 @@ HWND FindChildOfClass(HWND hParent, const char* className)
 {
     WindowSearch search = {className, nullptr};
     ::EnumChildWindows(hParent, MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The first visible top-level window of process pid with a caption;
+// null when there is none.
+struct ProcessWindowSearch {
+    DWORD pid;
+    const char* className;   // or null for any
+    HWND found;
+};
+
+BOOL CALLBACK MatchProcessWindow(HWND hWnd, LPARAM lParam)
+{
+    ProcessWindowSearch* s = reinterpret_cast<ProcessWindowSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    char szClass[64] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if (pid != s->pid || !::IsWindowVisible(hWnd) || ::GetWindowTextLengthA(hWnd) == 0 ||
+        (s->className != nullptr && lstrcmpiA(szClass, s->className) != 0))
+        return TRUE;
+    s->found = hWnd;
+    return FALSE;
+}
+
+HWND FindProcessWindow(DWORD pid, const char* className = nullptr)
+{
+    ProcessWindowSearch search = {pid, className, nullptr};
+    ::EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -508,6 +538,88 @@ protected:
     // and its SQL panes, from the data view window m_hDataView shows.
     void DrillDownIntoATracedStatement() {}
 
+    // The standalone viewer host, started as the user starts it with the
+    // repository's logon: it lists the collection the road formatted, and
+    // a double-click on its row opens a viewer on it.  The host runs in a
+    // process of its own, so it is driven with the messages a user's
+    // mouse sends and seen through its windows.
+    void ListAndOpenInTheViewerHost()
+    {
+        ShareTheServicesFile();
+        std::string command = "\"" + ProgramDirectory() + "kopapp.exe.so\" /c" + db_->User() + "/" +
+                              db_->Password() + "@" + db_->Service();
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        ::CloseHandle(pi.hThread);
+        HWND hHost = nullptr, hList = nullptr;
+        EXPECT_TRUE(PumpIdleUntil(
+            [&] {
+                hHost = FindProcessWindow(pi.dwProcessId);
+                hList = hHost ? FindChildOfClass(hHost, WC_LISTVIEWA) : nullptr;
+                return hList != nullptr && ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) > 0;
+            },
+            60000))
+            << "the host lists no collection";
+        if (hList != nullptr) {
+            EXPECT_EQ(1, (int)::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0)) << "the road's one collection";
+            HWND hHeader = FindChildOfClass(hList, WC_HEADERA);
+            RECT rcHeader = {};
+            if (hHeader != nullptr)
+                ::GetClientRect(hHeader, &rcHeader);
+            LPARAM at = MAKELPARAM(12, rcHeader.bottom + 6);   // inside the first row
+            ::PostMessageA(hList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            ::PostMessageA(hList, WM_LBUTTONUP, 0, at);
+            ::PostMessageA(hList, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            ::PostMessageA(hList, WM_LBUTTONUP, 0, at);
+            HWND hViewer = nullptr;
+            EXPECT_TRUE(PumpIdleUntil(
+                [&] {
+                    hViewer = ::FindWindowA(nullptr, kViewerTitle);
+                    DWORD pid = 0;
+                    if (hViewer != nullptr)
+                        ::GetWindowThreadProcessId(hViewer, &pid);
+                    return hViewer != nullptr && pid == pi.dwProcessId && ::IsWindowVisible(hViewer);
+                },
+                60000))
+                << "the host opened no viewer on the collection";
+        }
+        // Closing the host ends its viewers, then the host itself with 0.
+        if (hHost != nullptr)
+            ::PostMessageA(hHost, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(PumpIdleUntil([&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 60000))
+            << "the host did not end";
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(pi.hProcess, &code);
+        if (code == STILL_ACTIVE)
+            ::TerminateProcess(pi.hProcess, 1);
+        EXPECT_EQ(0u, code);
+        ::CloseHandle(pi.hProcess);
+    }
+
+    // The chart upgrade tool, run as the user runs it with the repository's
+    // logon: a repository that never held a chart document gets the empty
+    // one, and the tool ends with 0.
+    void UpgradeTheChartDocument()
+    {
+        ShareTheServicesFile();
+        const std::string command = "\"" + ProgramDirectory() + "gvrupgrade.exe.so\" " + db_->User() + " " +
+                                    db_->Password() + " " + db_->Service();
+        EXPECT_EQ(0, RunToEnd(command));
+        EXPECT_EQ((Rows{{"6"}}), Query("SELECT blob_size FROM qel_gorva_blobs WHERE blob_type = 10 AND "
+                                       "blob_key = 'NOSUBID'",
+                                       {}, "I"));
+    }
+
+    // A program started from here takes the Windows environment: the
+    // services file the test's databases are named in goes there too.
+    static void ShareTheServicesFile()
+    {
+        if (const char* services = getenv("QEL_SQL_SERVICES"))
+            ::SetEnvironmentVariableA("QEL_SQL_SERVICES", services);
+    }
+
     void DeleteTheFormattedData()
     {
         ASSERT_NO_FATAL_FAILURE(Select(std::string(kProduct) + "|" + kName));
@@ -570,9 +682,11 @@ TEST_P(Road, FromDiscoveryToTheDeletedCollection)
     ASSERT_NO_FATAL_FAILURE(StopTheCollection());
     ASSERT_NO_FATAL_FAILURE(FormatIntoTheDatabase());
     ASSERT_NO_FATAL_FAILURE(ViewTheFormattedData());
+    ASSERT_NO_FATAL_FAILURE(ListAndOpenInTheViewerHost());
     ASSERT_NO_FATAL_FAILURE(DeleteTheFormattedData());
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollectionFiles());
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollection());
+    ASSERT_NO_FATAL_FAILURE(UpgradeTheChartDocument());
 }
 
 // Not a check: run by hand on a real display (xvfb-run, with the prefix's
@@ -595,6 +709,7 @@ TEST_P(Road, DISABLED_PicturesAlongTheRoad)
     }
     Picture(m_pFrame->m_hWnd, "main-window-collection");
     ASSERT_NO_FATAL_FAILURE(ViewTheFormattedData());
+    ASSERT_NO_FATAL_FAILURE(ListAndOpenInTheViewerHost());
     ASSERT_NO_FATAL_FAILURE(DeleteTheFormattedData());
     s_pictures.clear();
 }
