@@ -5,7 +5,8 @@
 // tables, View Formatted Data opening a data viewer whose stored data view
 // fetches rows, the standalone viewer host listing and opening the same
 // collection, Delete Formatted Data, Delete Collection Files and Delete
-// Collection, and the chart upgrade tool over the same repository.  Each step is driven as the user drives it (the menu command,
+// Collection, the chart upgrade tool over the same repository, and the
+// facility editor's Product Create and Edit in the administrator mode.  Each step is driven as the user drives it (the menu command,
 // then the dialogs it opens, answered by scripts from their own modal
 // loops) and checked in the repository, the node's tree, the navigator and
 // the windows.  It runs on SQLite and on the tests' PostgreSQL server; the
@@ -21,10 +22,12 @@
 #include "qelmainframe.h"
 #include "qelnavview.h"
 #include "qeldoc.h"
+#include "qelproductscripts.h"
 #include "qelprogressdlg.h"
 #include "qelr_res.h"
 #include "qelviewersession.h"
 #include "qelwizardfac.h"
+#include "quibtestreg.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -620,6 +623,48 @@ protected:
             ::SetEnvironmentVariableA("QEL_SQL_SERVICES", services);
     }
 
+    // Product Create and Product Edit of the administrator mode: the
+    // facility editor writes a new product into the work folder of the
+    // installation home, and Product Edit changes its version.  The home
+    // is one of the test's own (a scratch machine key names it), so this
+    // comes last: the jobs need the workstation's home.
+    void CreateAndEditAProduct()
+    {
+        TempDir home("qelroadhome");
+        ASSERT_FALSE(home.Path().empty());
+        MakeDirectories(home.Path() + "/asonde80/admin/fdfwork");
+        const std::string work = WindowsPath(home.Path()) + "\\asonde80\\admin\\fdfwork";
+        const std::string file = work + "\\HeronSto.fdf";
+        ScratchMachineKey machine;
+        machine.SetSetting("ARDUNE_HOME", WindowsPath(home.Path()).c_str());
+
+        bool bRan = false;
+        FxTestHook::ClearRecords();
+        OnNextDialog(Guarded(CreateHeronStoreScript(&bRan)));
+        ASSERT_NO_FATAL_FAILURE(Command(ID_QEL_PRODUCT_CREATE));
+        ASSERT_TRUE(bRan) << "the editor opened";
+        EXPECT_TRUE(BoxTexts().empty()) << testing::PrintToString(BoxTexts());
+        {
+            FdfRead created(file);
+            ASSERT_TRUE(created.bRead) << file;
+            EXPECT_STREQ("Heron Store", created.request.pFacility->szProductName);
+            EXPECT_STREQ("2.1", created.request.pFacility->szVersion);
+            EXPECT_EQ((std::vector<std::string>{"PING", "WAIT"}), created.EventNames());
+        }
+        EXPECT_TRUE(FdfRead(work + "\\pings.fdf").bRead) << "the event set's file";
+
+        bRan = false;
+        FxTestHook::PushFileDialogPath(file.c_str());
+        OnNextDialog(Guarded(EditProductVersionScript("2.2", &bRan)));
+        ASSERT_NO_FATAL_FAILURE(Command(ID_QEL_PRODUCT_EDIT));
+        ASSERT_TRUE(bRan) << "the editor opened";
+        FdfRead edited(file);
+        ASSERT_TRUE(edited.bRead);
+        EXPECT_STREQ("2.2", edited.request.pFacility->szVersion);
+        EXPECT_EQ((std::vector<std::string>{"PING", "WAIT"}), edited.EventNames());
+        EXPECT_TRUE(edited.HasItem(100, "DEPTH"));
+    }
+
     void DeleteTheFormattedData()
     {
         ASSERT_NO_FATAL_FAILURE(Select(std::string(kProduct) + "|" + kName));
@@ -676,6 +721,7 @@ std::string Road::s_pictures;
 
 TEST_P(Road, FromDiscoveryToTheDeletedCollection)
 {
+    TestApp().SetAdminMode(TRUE);   // started with /A, for the Product commands
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(DiscoverTheDemoNodes());
     ASSERT_NO_FATAL_FAILURE(CreateAndStartWithTheWizard());
@@ -687,6 +733,7 @@ TEST_P(Road, FromDiscoveryToTheDeletedCollection)
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollectionFiles());
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollection());
     ASSERT_NO_FATAL_FAILURE(UpgradeTheChartDocument());
+    ASSERT_NO_FATAL_FAILURE(CreateAndEditAProduct());
 }
 
 // Not a check: run by hand on a real display (xvfb-run, with the prefix's
