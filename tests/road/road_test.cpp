@@ -25,6 +25,7 @@
 #include "qelproductscripts.h"
 #include "qelprogressdlg.h"
 #include "qelr_res.h"
+#include "qelsqladmin.h"
 #include "qelviewersession.h"
 #include "qelwizardfac.h"
 #include "quibtestreg.h"
@@ -171,6 +172,22 @@ protected:
         // is this process's own.
         const char* services = getenv("QEL_SQL_SERVICES");
         ASSERT_NE(nullptr, services);
+        // The node alpha's service ONYX is a traced database of its own, as
+        // in the demo: the wizard's limit pages log on to it and list its
+        // users and wait events (ids of the collector's sessions' users and
+        // of its wait events).
+        std::string why;
+        m_traced = TestDatabase::Make(qelsql::Backend::Sqlite, &why);
+        ASSERT_TRUE(m_traced) << why;
+        {
+            auto session = m_traced->Logon();
+            qelsql::Error err;
+            ASSERT_TRUE(qelsql::admin::InstallDictionary(*session, &err)) << err.detail;
+        }
+        m_traced->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('HOLLIS', 12), ('MARVEN', 13)");
+        m_traced->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('log flush wait', 2), "
+                       "('row lock wait', 3)");
+        WriteUnixFile(services, ReadUnixFile(services) + "onyx  sqlite  " + m_traced->File() + "\n");
         for (const char* node : kDemoNodes)
             WriteUnixFile(s_dir + "/nodes/" + node + "/sqlservices", ReadUnixFile(services));
         // A viewer's first load offers to compute its statistics: the user
@@ -315,7 +332,8 @@ protected:
     void CreateAndStartWithTheWizard()
     {
         ASSERT_NO_FATAL_FAILURE(Select(kProduct));
-        OnNextDialog(Guarded([](CWnd& wnd) {
+        const std::string user = m_traced->User(), password = m_traced->Password();
+        OnNextDialog(Guarded([&](CWnd& wnd) {
             QELCollectionWizard* pWizard = dynamic_cast<QELCollectionWizard*>(&wnd);
             ASSERT_NE(nullptr, pWizard);
             auto press = [pWizard](int nButton) {
@@ -334,9 +352,30 @@ protected:
             }
             ASSERT_TRUE(bChosen) << "the chooser offers ONYX";
             press(PSBTN_NEXT);
-            // The limit pages of a database product: no limits.
-            while (pWizard->GetActiveIndex() == 4 || pWizard->GetActiveIndex() == 5)
-                press(PSBTN_NEXT);
+            // The limit pages of a database product: one user, one wait
+            // event, from the traced database's lists (the users page logs
+            // on, the waits page reads the same load).
+            auto limitTo = [&](const char* entry) {
+                CWnd* pPage = pWizard->GetActivePage();
+                pPage->CheckDlgButton(IDC_QEL_LIMIT_CHECK, BST_CHECKED);
+                ClickButton(*pPage, IDC_QEL_LIMIT_CHECK);
+                PumpUntilIdle();
+                if (pPage->GetDlgItem(IDC_QEL_LIMIT_SHOW)->IsWindowVisible()) {
+                    SetControlText(*pPage, IDC_QEL_LIMIT_USER, user.c_str());
+                    SetControlText(*pPage, IDC_QEL_LIMIT_PASSWORD, password.c_str());
+                    ClickButton(*pPage, IDC_QEL_LIMIT_SHOW);
+                    PumpUntilIdle();
+                }
+                CListBox* pList = static_cast<CListBox*>(pPage->GetDlgItem(IDC_QEL_LIMIT_LIST));
+                ASSERT_EQ(2, pList->GetCount()) << entry;
+                ASSERT_NE(LB_ERR, pList->SetSel(pList->FindStringExact(-1, entry), TRUE)) << entry;
+            };
+            ASSERT_EQ(4, pWizard->GetActiveIndex()) << "the users page";
+            limitTo("HOLLIS");
+            press(PSBTN_NEXT);
+            ASSERT_EQ(5, pWizard->GetActiveIndex()) << "the wait events page";
+            limitTo("log flush wait");
+            press(PSBTN_NEXT);
             ASSERT_EQ(6, pWizard->GetActiveIndex());
             pWizard->GetActivePage()->SetDlgItemText(1003, kName);
             pWizard->GetActivePage()->SetDlgItemText(1004, kName);
@@ -362,6 +401,12 @@ protected:
         ASSERT_GT(id, 0) << "the wizard made the collection\n" << Log();
         EXPECT_EQ((Rows{{"ONYX", "ALL"}}),
                   Query("SELECT product_name, event_set_name FROM qel_cli_usage WHERE collection_id=:1", {I(id)}, "TT"));
+        EXPECT_EQ((Rows{{"HOLLIS", "12"}}),
+                  Query("SELECT user_name, user_id FROM qel_cli_collect_by_userid WHERE collection_id=:1", {I(id)},
+                        "TI"));
+        EXPECT_EQ((Rows{{"log flush wait", "2"}}),
+                  Query("SELECT event_name, event_id FROM qel_cli_collect_by_eventid WHERE collection_id=:1",
+                        {I(id)}, "TI"));
         EXPECT_EQ((Rows{{"1"}}), Query("SELECT job_type FROM qel_cli_job WHERE job_collection_id=:1", {I(id)}, "I"))
             << "its start job";
         EXPECT_NE(nullptr, Find(std::string(kProduct) + "|" + kName)) << "the navigator shows it";
@@ -432,9 +477,12 @@ protected:
         ASSERT_FALSE(m_number.empty());
         EXPECT_EQ(1, Number(("SELECT COUNT(*) FROM QEL_COLLECTION WHERE COLLECTION_ID=" + m_number).c_str()))
             << "the formatted data names the collection";
-        EXPECT_GT(Number(("SELECT COUNT(*) FROM V_375904118_F_5_E_7_8_0 WHERE COLLECTION_NUMBER=" + m_number).c_str()),
-                  0)
-            << "the statements the collector traced";
+        EXPECT_EQ((Rows{{"2"}, {"6"}}),
+                  Query(("SELECT DISTINCT SESSION_ID FROM V_375904118_F_5_E_7_8_0 WHERE COLLECTION_NUMBER=" +
+                         m_number + " ORDER BY SESSION_ID")
+                            .c_str(),
+                        {}, "I"))
+            << "the statements the collector traced: the sessions of the one user the collection was limited to";
         EXPECT_EQ(1u, Split(ReadUnixFile(NodeFile(std::string(kName) + ".fmt"))).size());
         ASSERT_NO_FATAL_FAILURE(Select(std::string(kProduct) + "|" + kName));
         EXPECT_TRUE(Enabled(ID_QEL_VIEW_FORMATTED));
@@ -713,6 +761,7 @@ protected:
         EXPECT_EQ(nullptr, Find(std::string(kProduct) + "|" + kName)) << "the navigator dropped it";
     }
 
+    std::unique_ptr<TestDatabase> m_traced;   // the traced database behind ONYX
     std::string m_number;        // the formatted collection's number in the formatted data
     HWND m_hDataView = nullptr;  // the stored data view's window
 };
