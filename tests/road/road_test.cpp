@@ -28,9 +28,11 @@
 #include "qelsqladmin.h"
 #include "qelviewersession.h"
 #include "qelwizardfac.h"
+#include "qelwizardhost.h"
 #include "quibtestreg.h"
 
 #include <dirent.h>
+#include <string.h>
 #include <stdlib.h>
 
 #include <string>
@@ -67,31 +69,27 @@ std::string FindBelow(const std::string& dir, const std::string& name)
     return found;
 }
 
-// A window search: the caption or the class wanted, and the first found.
+// A window search: what the window must match (a null or zero part
+// matches any), and the first found.
 struct WindowSearch {
-    std::string text;
+    DWORD pid;                // its process
+    const char* caption;      // its caption
+    const char* className;    // its window class
+    bool visibleWithCaption;  // shown, with a caption
     HWND found;
 };
 
-BOOL CALLBACK MatchCaption(HWND hWnd, LPARAM lParam)
+BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam)
 {
     WindowSearch* s = reinterpret_cast<WindowSearch*>(lParam);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hWnd, &pid);
-    char sz[256] = "";
-    ::GetWindowTextA(hWnd, sz, sizeof sz);
-    if (pid != ::GetCurrentProcessId() || s->text != sz)
-        return TRUE;
-    s->found = hWnd;
-    return FALSE;
-}
-
-BOOL CALLBACK MatchClass(HWND hWnd, LPARAM lParam)
-{
-    WindowSearch* s = reinterpret_cast<WindowSearch*>(lParam);
-    char sz[64] = "";
-    ::GetClassNameA(hWnd, sz, sizeof sz);
-    if (lstrcmpiA(sz, s->text.c_str()) != 0)
+    char szText[256] = "", szClass[64] = "";
+    ::GetWindowTextA(hWnd, szText, sizeof szText);
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if ((s->pid != 0 && pid != s->pid) || (s->caption != nullptr && strcmp(s->caption, szText) != 0) ||
+        (s->className != nullptr && lstrcmpiA(szClass, s->className) != 0) ||
+        (s->visibleWithCaption && (!::IsWindowVisible(hWnd) || szText[0] == '\0')))
         return TRUE;
     s->found = hWnd;
     return FALSE;
@@ -101,45 +99,25 @@ BOOL CALLBACK MatchClass(HWND hWnd, LPARAM lParam)
 // there is none.
 HWND FindTopWindow(const std::string& text)
 {
-    WindowSearch search = {text, nullptr};
-    ::EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search = {::GetCurrentProcessId(), text.c_str(), nullptr, false, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 // The first descendant window of hParent of window class className.
 HWND FindChildOfClass(HWND hParent, const char* className)
 {
-    WindowSearch search = {className, nullptr};
-    ::EnumChildWindows(hParent, MatchClass, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search = {0, nullptr, className, false, nullptr};
+    ::EnumChildWindows(hParent, MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-// The first visible top-level window of process pid with a caption;
-// null when there is none.
-struct ProcessWindowSearch {
-    DWORD pid;
-    const char* className;   // or null for any
-    HWND found;
-};
-
-BOOL CALLBACK MatchProcessWindow(HWND hWnd, LPARAM lParam)
+// The first shown top-level window of process pid with a caption; null
+// when there is none.
+HWND FindProcessWindow(DWORD pid)
 {
-    ProcessWindowSearch* s = reinterpret_cast<ProcessWindowSearch*>(lParam);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char szClass[64] = "";
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (pid != s->pid || !::IsWindowVisible(hWnd) || ::GetWindowTextLengthA(hWnd) == 0 ||
-        (s->className != nullptr && lstrcmpiA(szClass, s->className) != 0))
-        return TRUE;
-    s->found = hWnd;
-    return FALSE;
-}
-
-HWND FindProcessWindow(DWORD pid, const char* className = nullptr)
-{
-    ProcessWindowSearch search = {pid, className, nullptr};
-    ::EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search = {pid, nullptr, nullptr, true, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -187,7 +165,9 @@ protected:
         m_traced->Exec("INSERT INTO qel_dict_all_users (username, user_id) VALUES ('HOLLIS', 12), ('MARVEN', 13)");
         m_traced->Exec("INSERT INTO qel_dict_event_name (name, \"event#\") VALUES ('log flush wait', 2), "
                        "('row lock wait', 3)");
-        WriteUnixFile(services, ReadUnixFile(services) + "onyx  sqlite  " + m_traced->File() + "\n");
+        m_servicesFile = services;
+        m_servicesBefore = ReadUnixFile(services);
+        WriteUnixFile(services, m_servicesBefore + "onyx  sqlite  " + m_traced->File() + "\n");
         for (const char* node : kDemoNodes)
             WriteUnixFile(s_dir + "/nodes/" + node + "/sqlservices", ReadUnixFile(services));
         // A viewer's first load offers to compute its statistics: the user
@@ -203,6 +183,9 @@ protected:
         RemoveDialogScripts();
         FxTestHook::SetDialogCommand(2370, 0);
         DemoProgramTest::TearDown();
+        // The next case's traced database takes the name again.
+        if (!m_servicesFile.empty())
+            WriteUnixFile(m_servicesFile, m_servicesBefore);
     }
 
     // ---- pictures ----------------------------------------------------------------
@@ -355,26 +338,11 @@ protected:
             // The limit pages of a database product: one user, one wait
             // event, from the traced database's lists (the users page logs
             // on, the waits page reads the same load).
-            auto limitTo = [&](const char* entry) {
-                CWnd* pPage = pWizard->GetActivePage();
-                pPage->CheckDlgButton(IDC_QEL_LIMIT_CHECK, BST_CHECKED);
-                ClickButton(*pPage, IDC_QEL_LIMIT_CHECK);
-                PumpUntilIdle();
-                if (pPage->GetDlgItem(IDC_QEL_LIMIT_SHOW)->IsWindowVisible()) {
-                    SetControlText(*pPage, IDC_QEL_LIMIT_USER, user.c_str());
-                    SetControlText(*pPage, IDC_QEL_LIMIT_PASSWORD, password.c_str());
-                    ClickButton(*pPage, IDC_QEL_LIMIT_SHOW);
-                    PumpUntilIdle();
-                }
-                CListBox* pList = static_cast<CListBox*>(pPage->GetDlgItem(IDC_QEL_LIMIT_LIST));
-                ASSERT_EQ(2, pList->GetCount()) << entry;
-                ASSERT_NE(LB_ERR, pList->SetSel(pList->FindStringExact(-1, entry), TRUE)) << entry;
-            };
             ASSERT_EQ(4, pWizard->GetActiveIndex()) << "the users page";
-            limitTo("HOLLIS");
+            ASSERT_NO_FATAL_FAILURE(LimitToEntry(*pWizard->GetActivePage(), "HOLLIS", user, password, 2));
             press(PSBTN_NEXT);
             ASSERT_EQ(5, pWizard->GetActiveIndex()) << "the wait events page";
-            limitTo("log flush wait");
+            ASSERT_NO_FATAL_FAILURE(LimitToEntry(*pWizard->GetActivePage(), "log flush wait", user, password, 2));
             press(PSBTN_NEXT);
             ASSERT_EQ(6, pWizard->GetActiveIndex());
             pWizard->GetActivePage()->SetDlgItemText(1003, kName);
@@ -513,12 +481,7 @@ protected:
         QELViewerSession* pSession = static_cast<QELViewerSession*>(m_pDoc->GetViewerSessions().GetHead());
         CWinThread* pThread = pSession->GetThread();
         ASSERT_NE(nullptr, pThread);
-        ASSERT_TRUE(PumpIdleUntil(
-            [&] {
-                return (pThread->m_pMainWnd != nullptr && ::IsWindowVisible(pThread->m_pMainWnd->m_hWnd)) ||
-                       ::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0;
-            },
-            120000));
+        ASSERT_TRUE(PumpUntilViewerShows(pThread, 120000));
         ASSERT_NE(WAIT_OBJECT_0, ::WaitForSingleObject(pThread->m_hThread, 0))
             << "the viewer ended: " << testing::PrintToString(BoxTexts());
         HWND hViewer = pThread->m_pMainWnd->m_hWnd;
@@ -561,8 +524,9 @@ protected:
         std::string title;
         for (HTREEITEM h : leaves) {
             ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)h);
-            RECT rc;
-            *reinterpret_cast<HTREEITEM*>(&rc) = h;
+            // TVM_GETITEMRECT takes the item in the rectangle it fills.
+            RECT rc = {};
+            memcpy(&rc, &h, sizeof h);
             if (!::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc))
                 continue;
             char sz[256] = "";
@@ -762,6 +726,7 @@ protected:
     }
 
     std::unique_ptr<TestDatabase> m_traced;   // the traced database behind ONYX
+    std::string m_servicesFile, m_servicesBefore;   // this process's services file and its text before
     std::string m_number;        // the formatted collection's number in the formatted data
     HWND m_hDataView = nullptr;  // the stored data view's window
 };
