@@ -83,14 +83,20 @@ if [ ! -f "$demo/onyx.db" ]; then
   "$WINE64" "$bin/qelsqladmin.exe.so" create "$demo/onyx.db"
   printf 'tracer_pw\n' | "$WINE64" "$bin/qelsqladmin.exe.so" user "$demo/onyx.db" tracer
   printf 'tracer/tracer_pw@onyx\n' | "$WINE64" "$bin/qelsqladmin.exe.so" dictionary
-  sqlite3 "$demo/onyx.db" <<'SQL'
+fi
+# Its users and wait events, written afresh each run: the ids are those of
+# the users and wait events the node's collector traces (users 11 to 14,
+# wait events 1 to 4), so a collection limited to some of them keeps
+# their sessions and waits.
+sqlite3 "$demo/onyx.db" <<'SQL'
+DELETE FROM qel_dict_all_users;
+DELETE FROM qel_dict_event_name;
 INSERT INTO qel_dict_all_users (username, user_id) VALUES
-  ('TRACER', 31), ('HOLLIS', 32), ('MARVEN', 33), ('QUILLON', 34), ('ODESSA', 35);
+  ('TRACER', 10), ('HOLLIS', 11), ('MARVEN', 12), ('QUILLON', 13), ('ODESSA', 14);
 INSERT INTO qel_dict_event_name (name, "event#") VALUES
   ('buffer pin wait', 1), ('log flush wait', 2), ('row lock wait', 3), ('page read wait', 4),
   ('page write wait', 5), ('queue slot wait', 6);
 SQL
-fi
 
 # The console's configuration: the repository logon it hands out and the
 # demo nodes.  It holds the demo password, so only its owner may read it.

@@ -517,6 +517,61 @@ TEST_P(KopTopView, WhatAFetchThatStillRunsGoesThrough)
     }
 }
 
+// The formatted data goes away while a pane's fetch runs (a lost disk, a
+// dropped database): the fetch under way and a refresh after it end, the
+// user is told what failed, the pane is idle, and the window and the
+// collection window still close.
+TEST_P(KopTopView, TheFormattedDataGoesAwayDuringAFetch)
+{
+    g_gateOpen = false;
+    KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1));
+    KopTopViewView* p = Panes(pFrame)[0];
+    IdleUntil([&] { return g_waiting.load() == 1; });
+    ASSERT_TRUE(p->IsFetching());
+    auto shown = [] {
+        std::vector<std::string> texts;
+        for (const FxMessageBoxRecord& b : FxTestHook::GetMessageBoxes()) texts.push_back((LPCTSTR)b.strText);
+        return texts;
+    };
+    FxTestHook::ClearRecords();
+    m_target->Remove();
+    g_gateOpen = true;
+    IdleUntil([&] { return Idle(p) && !pFrame->IsBusy(); });
+    // The fetch had its rows already.  An unlinked SQLite file stays
+    // readable to the session that has it open; the server ends the
+    // session, so only the end of its transaction fails.
+    std::vector<std::string> texts = shown();
+    if (GetParam() == qelsql::Backend::Postgres) {
+        ASSERT_EQ(1u, texts.size()) << ::testing::PrintToString(texts);
+        EXPECT_NE(std::string::npos, texts[0].find("SQL-03113")) << texts[0];
+    } else {
+        EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+    }
+    EXPECT_EQ(kSessions, Column(p, 0));
+
+    // A refresh cannot reach the data any more: it says so once and shows
+    // no rows.
+    FxTestHook::ClearRecords();
+    p->SendMessage(WM_COMMAND, ID_KOP_REFRESH);
+    IdleUntil([&] { return Idle(p) && !pFrame->IsBusy(); });
+    texts = shown();
+    ASSERT_EQ(1u, texts.size()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(0u, texts[0].find("1: cannot connect to the target database")) << texts[0];
+    EXPECT_EQ(0, p->m_wndList.GetItemCount());
+    EXPECT_EQ(0, g_waiting.load());
+
+    HWND hFrame = pFrame->m_hWnd;
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(hFrame));
+    m_pDoc->ForwardIdle(0);
+    EXPECT_TRUE(m_pDoc->m_openViewTemplates.IsEmpty());
+    HWND hMain = m_pMain->m_hWnd;
+    m_pDoc->OnCloseDocument();
+    m_pMain = nullptr;
+    m_pDoc = nullptr;
+    EXPECT_FALSE(::IsWindow(hMain));
+}
+
 TEST_P(KopTopView, TheCloseQuestion)
 {
     struct Case {

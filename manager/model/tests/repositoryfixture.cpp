@@ -183,19 +183,6 @@ void RepositoryTest::TearDown()
     db_.reset();
 }
 
-void LoseContactOnInsert(const TestDatabase& db, const std::string& table)
-{
-    db.Exec("CREATE OR REPLACE FUNCTION qel_test_lose_contact() RETURNS trigger LANGUAGE plpgsql AS "
-            "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
-    db.Exec("CREATE TRIGGER qel_test_lose_contact BEFORE INSERT ON " + table +
-            " FOR EACH ROW EXECUTE FUNCTION qel_test_lose_contact()");
-}
-
-void KeepContact(const TestDatabase& db, const std::string& table)
-{
-    db.Exec("DROP TRIGGER qel_test_lose_contact ON " + table);
-}
-
 int LostContactMessages()
 {
     int n = 0;

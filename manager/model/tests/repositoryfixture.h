@@ -45,11 +45,6 @@ Rows QueryOn(QELDbSession* pSession, const char* sql, const char* columns, PimoR
 // Runs an INSERT, UPDATE or DELETE through the record helper of its kind.
 PimoResult Change(const char* sql, const std::vector<Arg>& binds);
 
-// PostgreSQL only: from now on every INSERT into `table` ends the server
-// process of the session that inserts, as a dropped connection or a
-// restarted server would; KeepContact ends that again.
-void LoseContactOnInsert(const TestDatabase& db, const std::string& table);
-void KeepContact(const TestDatabase& db, const std::string& table);
 // How many messages shown so far name a lost session, and all of them as
 // text for a failure message.
 int LostContactMessages();

@@ -319,27 +319,11 @@ TEST_P(CollectionJobsOnConsole, WizardRunFromNodeToSubmitStartsTheCollection)
     press(PSBTN_NEXT);
     ASSERT_EQ(4, pWizard->GetActiveIndex()) << "a database product of a recent collector";
     // Each limit page: limit by the list, log on (users page), select one.
-    auto limitTo = [&](const char* entry) {
-        CWnd* pPage = pWizard->GetActivePage();
-        auto click = [&](int nID) {
-            pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)pPage->GetDlgItem(nID)->m_hWnd);
-            PumpUntilIdle();
-        };
-        pPage->CheckDlgButton(IDC_QEL_LIMIT_CHECK, BST_CHECKED);
-        click(IDC_QEL_LIMIT_CHECK);
-        if (pPage->GetDlgItem(IDC_QEL_LIMIT_SHOW)->IsWindowVisible()) {
-            pPage->SetDlgItemText(IDC_QEL_LIMIT_USER, db_->User().c_str());
-            pPage->SetDlgItemText(IDC_QEL_LIMIT_PASSWORD, db_->Password().c_str());
-            click(IDC_QEL_LIMIT_SHOW);
-        }
-        CListBox* pList = static_cast<CListBox*>(pPage->GetDlgItem(IDC_QEL_LIMIT_LIST));
-        ASSERT_EQ(2, pList->GetCount());
-        ASSERT_NE(LB_ERR, pList->SetSel(pList->FindStringExact(-1, entry), TRUE));
-    };
-    limitTo("SCOWL");
+    ASSERT_NO_FATAL_FAILURE(LimitToEntry(*pWizard->GetActivePage(), "SCOWL", db_->User(), db_->Password(), 2));
     press(PSBTN_NEXT);
     ASSERT_EQ(5, pWizard->GetActiveIndex()) << "its event set is ALL";
-    limitTo("row lock wait");
+    ASSERT_NO_FATAL_FAILURE(
+        LimitToEntry(*pWizard->GetActivePage(), "row lock wait", db_->User(), db_->Password(), 2));
     press(PSBTN_NEXT);
     ASSERT_EQ(6, pWizard->GetActiveIndex());
     pWizard->GetActivePage()->SetDlgItemText(1003, "wizrun");

@@ -56,6 +56,16 @@ bool PumpIdleUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
+bool PumpUntilViewerShows(CWinThread* pThread, DWORD timeoutMs)
+{
+    return PumpIdleUntil(
+        [pThread] {
+            return (pThread->m_pMainWnd != nullptr && ::IsWindowVisible(pThread->m_pMainWnd->m_hWnd)) ||
+                   ::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0;
+        },
+        timeoutMs);
+}
+
 int RunWithLanguageResources(int argc, char** argv)
 {
     AfxFrameworkInit();

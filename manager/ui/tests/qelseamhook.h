@@ -33,6 +33,11 @@ void PumpUntilIdle();
 // answers done()'s last value.
 bool PumpIdleUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
+class CWinThread;
+// Pumps as PumpIdleUntil until the viewer thread pThread shows its main
+// window or ends; true when it did within timeoutMs.
+bool PumpUntilViewerShows(CWinThread* pThread, DWORD timeoutMs);
+
 // A test program's main: starts the framework with OLE, makes the language
 // resource library beside the program (qelr.dll, as the start-up loads it)
 // the resource handle and runs the tests.  2 when OLE does not start, 3

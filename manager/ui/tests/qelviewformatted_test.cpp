@@ -160,12 +160,7 @@ TEST_P(ViewFormatted, OkOpensAViewerOnTheRunsFormattedData)
     QELViewerSession* pSession = static_cast<QELViewerSession*>(doc.GetViewerSessions().GetHead());
     CWinThread* pThread = pSession->GetThread();
     ASSERT_NE(nullptr, pThread);
-    ASSERT_TRUE(PumpIdleUntil(
-        [&] {
-            return (pThread->m_pMainWnd != nullptr && ::IsWindowVisible(pThread->m_pMainWnd->m_hWnd)) ||
-                   ::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0;
-        },
-        20000));
+    ASSERT_TRUE(PumpUntilViewerShows(pThread, 20000));
     EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty()) << FxTestHook::GetMessageBoxes()[0].strText;
     EXPECT_FALSE(pSession->CanClose()) << "the viewer runs";
     WaitForViewerEnd(pThread);

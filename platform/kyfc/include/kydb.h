@@ -21,6 +21,11 @@
 // throws KYEX_Exception 7011 when it is set and cancel is enabled.
 // Failures throw KYEX_DatabaseException (status 7011) with the server's code
 // and text on the message stack.
+//
+// A connection whose server session ended under it (a call answered 3113,
+// the contact lost) is logged on again, with the logon it was made with,
+// when its next outermost transaction begins; the transaction that met the
+// loss ends on the old session, whose work the server rolled back.
 #ifndef KYDB_H
 #define KYDB_H
 
@@ -78,11 +83,19 @@ public:
 
 private:
     friend class KYDB_Txn;
-    explicit KYDB_Connection(std::unique_ptr<qelsql::Session> session);
+    friend class KYDB_Stream;
+    KYDB_Connection(std::unique_ptr<qelsql::Session> session, const KYST_String& logon);
     static std::unique_ptr<KYDB_Connection> Open(const KYST_String& logon, const char* which);
+    // Notes a failure that says the server's end of the session is gone.
+    void NoteFailure(const qelsql::Error& err);
+    // A lost session with no transaction open: logs on again (a refused
+    // logon leaves it lost, so the next work fails as it would have).
+    void ReopenIfLost();
 
     std::unique_ptr<qelsql::Session> m_session;
-    int m_depth = 0;   // active transactions
+    KYST_String m_logon;   // what the session was logged on with
+    int m_depth = 0;       // active transactions
+    bool m_lost = false;   // a call answered 3113 since the last logon
 };
 
 // A cursor over the rows of one query.  Fetch reads the next row into the
@@ -95,8 +108,10 @@ public:
 
 private:
     friend class KYDB_Txn;
-    KYDB_Stream(std::unique_ptr<qelsql::Statement> st, KYLI_List* defines, const KYST_String& sql);
+    KYDB_Stream(KYDB_Connection& connection, std::unique_ptr<qelsql::Statement> st, KYLI_List* defines,
+                const KYST_String& sql);
 
+    KYDB_Connection& m_connection;
     std::unique_ptr<qelsql::Statement> m_st;
     std::vector<KYVA_Value*> m_values;   // the defines, resolved when the stream opened
     KyThreadState* m_thread;             // the opening thread's state (its cancel request)

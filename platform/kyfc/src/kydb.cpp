@@ -33,7 +33,10 @@ KYVA_Value* ValueAt(const KYLI_List& list, int pos, const char* what)
 
 // ---- connections -----------------------------------------------------------
 
-KYDB_Connection::KYDB_Connection(std::unique_ptr<qelsql::Session> session) : m_session(std::move(session)) {}
+KYDB_Connection::KYDB_Connection(std::unique_ptr<qelsql::Session> session, const KYST_String& logon)
+    : m_session(std::move(session)), m_logon(logon)
+{
+}
 
 KYDB_Connection::~KYDB_Connection() = default;
 
@@ -43,7 +46,22 @@ std::unique_ptr<KYDB_Connection> KYDB_Connection::Open(const KYST_String& logon,
     qelsql::Error err;
     std::unique_ptr<qelsql::Session> s = qelsql::Session::Logon(logon.Str(), &err);
     if (!s) ThrowDatabase(std::string("cannot connect to the ") + which + " database", err);
-    return std::unique_ptr<KYDB_Connection>(new KYDB_Connection(std::move(s)));
+    return std::unique_ptr<KYDB_Connection>(new KYDB_Connection(std::move(s), logon));
+}
+
+void KYDB_Connection::NoteFailure(const qelsql::Error& err)
+{
+    if (err.code == qelsql::kLostContact) m_lost = true;
+}
+
+void KYDB_Connection::ReopenIfLost()
+{
+    if (!m_lost || m_depth != 0) return;
+    qelsql::Error err;
+    std::unique_ptr<qelsql::Session> s = qelsql::Session::Logon(m_logon.Str(), &err);
+    if (!s) return;
+    m_session = std::move(s);
+    m_lost = false;
 }
 
 void KYDB_Connection::ConnectToTarget(const KYST_String& logon)
@@ -82,13 +100,17 @@ void KYDB_Connection::Commit()
 {
     KYUT_Workbench::CheckCancelled();
     qelsql::Error err;
-    if (!m_session->Commit(&err)) ThrowDatabase("commit failed", err);
+    if (!m_session->Commit(&err)) {
+        NoteFailure(err);
+        ThrowDatabase("commit failed", err);
+    }
 }
 
 // ---- streams ---------------------------------------------------------------
 
-KYDB_Stream::KYDB_Stream(std::unique_ptr<qelsql::Statement> st, KYLI_List* defines, const KYST_String& sql)
-    : m_st(std::move(st)), m_thread(&KyThisThread()), m_sql(sql)
+KYDB_Stream::KYDB_Stream(KYDB_Connection& connection, std::unique_ptr<qelsql::Statement> st, KYLI_List* defines,
+                         const KYST_String& sql)
+    : m_connection(connection), m_st(std::move(st)), m_thread(&KyThisThread()), m_sql(sql)
 {
     const int n = defines ? defines->Count() : 0;
     if (n > m_st->ColumnCount()) {
@@ -109,7 +131,10 @@ int KYDB_Stream::Fetch()
     if (m_done) return KY_STATUS_NO_MORE;
     qelsql::Error& err = m_err;
     const int r = m_st->Fetch(&err);
-    if (r < 0) ThrowDatabase("fetch failed: " + Quote(m_sql), err);
+    if (r < 0) {
+        m_connection.NoteFailure(err);
+        ThrowDatabase("fetch failed: " + Quote(m_sql), err);
+    }
     if (r == 0) {
         m_done = true;
         return KY_STATUS_NO_MORE;
@@ -125,6 +150,7 @@ int KYDB_Stream::Fetch()
 
 KYDB_Txn::KYDB_Txn(KYDB_Connection& connection) : m_connection(connection), m_outermost(connection.m_depth == 0)
 {
+    m_connection.ReopenIfLost();
     ++m_connection.m_depth;
 }
 
@@ -150,13 +176,18 @@ std::unique_ptr<qelsql::Statement> KYDB_Txn::Prepare(const KYST_String& sql, KYL
     if (!m_active) throw KYEX_Exception(KY_STATUS_FAILED, "the transaction has ended");
     qelsql::Error err;
     std::unique_ptr<qelsql::Statement> st = m_connection.m_session->Prepare(sql.Str(), &err);
-    if (!st) ThrowDatabase("statement refused: " + Quote(sql), err);
+    if (!st) {
+        m_connection.NoteFailure(err);
+        ThrowDatabase("statement refused: " + Quote(sql), err);
+    }
     const int n = binds ? binds->Count() : 0;
     for (int k = 1; k <= n; ++k)
         if (!ValueAt(*binds, k, "bind")->BindTo(*st, k, &err)) ThrowDatabase("bind failed: " + Quote(sql), err);
     // A stream reads its rows in batches (PostgreSQL: a server cursor).
-    if (!(stream ? st->ExecuteInBatches(&err) : st->Execute(&err)))
+    if (!(stream ? st->ExecuteInBatches(&err) : st->Execute(&err))) {
+        m_connection.NoteFailure(err);
         ThrowDatabase("statement failed: " + Quote(sql), err);
+    }
     return st;
 }
 
@@ -169,7 +200,7 @@ KYDB_Stream* KYDB_Txn::Open(const KYST_String& sql, KYLI_List* binds, KYLI_List*
 {
     std::unique_ptr<qelsql::Statement> st = Prepare(sql, binds, batches);
     if (!st->IsQuery()) throw KYEX_Exception(KY_STATUS_FAILED, KYST_String("not a query: " + Quote(sql)));
-    m_streams.emplace_back(new KYDB_Stream(std::move(st), defines, sql));
+    m_streams.emplace_back(new KYDB_Stream(m_connection, std::move(st), defines, sql));
     return m_streams.back().get();
 }
 
@@ -212,6 +243,7 @@ void KYDB_Txn::Commit()
     qelsql::Error err;
     const bool ok = !m_outermost || m_connection.m_session->Commit(&err);
     if (!ok) {
+        m_connection.NoteFailure(err);
         qelsql::Error ignored;
         m_connection.m_session->Rollback(&ignored);
         End();
@@ -227,7 +259,10 @@ void KYDB_Txn::Rollback()
     qelsql::Error err;
     const bool ok = m_connection.m_session->Rollback(&err);
     End();
-    if (!ok) ThrowDatabase("roll back failed", err);
+    if (!ok) {
+        m_connection.NoteFailure(err);
+        ThrowDatabase("roll back failed", err);
+    }
 }
 
 int KYDB_ReadWriteTxn::ExecuteSql(const KYST_String& sql, KYLI_List* binds, int* count)

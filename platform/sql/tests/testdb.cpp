@@ -194,13 +194,28 @@ std::unique_ptr<TestDatabase> TestDatabase::Make(Backend backend, std::string* w
     return db;
 }
 
-TestDatabase::~TestDatabase()
+TestDatabase::~TestDatabase() { Remove(); }
+
+void TestDatabase::Remove() const
 {
     std::string why;
     if (!m_dbname.empty()) PgAdmin("DROP DATABASE IF EXISTS " + m_dbname + " WITH (FORCE)", &why);
     if (!m_file.empty()) {
         for (const char* suffix : {"", "-wal", "-shm"}) unlink((m_file + suffix).c_str());
     }
+}
+
+void LoseContactOnInsert(const TestDatabase& db, const std::string& table)
+{
+    db.Exec("CREATE OR REPLACE FUNCTION qel_test_lose_contact() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+    db.Exec("CREATE TRIGGER qel_test_lose_contact BEFORE INSERT ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION qel_test_lose_contact()");
+}
+
+void KeepContact(const TestDatabase& db, const std::string& table)
+{
+    db.Exec("DROP TRIGGER qel_test_lose_contact ON " + table);
 }
 
 std::unique_ptr<qelsql::Session> TestDatabase::Logon() const

@@ -62,6 +62,11 @@ public:
     std::unique_ptr<qelsql::Session> Logon() const;
     // Runs native SQL as the owner and commits; fails the test on error.
     void Exec(const std::string& sql) const;
+    // Takes the database away while sessions may still be open on it, as
+    // a lost disk or a server's administrator would: SQLite unlinks its
+    // file (open sessions keep reading it), PostgreSQL drops it and ends
+    // every session on it.
+    void Remove() const;
 
 private:
     TestDatabase() = default;
@@ -69,6 +74,12 @@ private:
     qelsql::Backend m_backend = qelsql::Backend::Sqlite;
     std::string m_service, m_user, m_password, m_file, m_dbname;
 };
+
+// PostgreSQL only: from now on every INSERT into `table` ends the server
+// process of the session that inserts, as a dropped connection or a
+// restarted server would; KeepContact ends that again.
+void LoseContactOnInsert(const TestDatabase& db, const std::string& table);
+void KeepContact(const TestDatabase& db, const std::string& table);
 
 // A services file line for a service of this process (for tests of the
 // file's own forms).  Answers the service name.

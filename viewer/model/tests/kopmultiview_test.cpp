@@ -241,6 +241,39 @@ TEST_P(KopStorage, AFailedSaveLeavesNothing)
     }
 }
 
+// The repository's server process ends in the middle of a save, at each of
+// its statements (as a dropped connection or a restarted server ends it):
+// the repository keeps what it held, the user is told once, and the next
+// save works on a new session without anyone reconnecting.  Only a server
+// back end can lose its session.
+TEST_P(KopStorage, ASaveThatLosesTheRepositorySessionLeavesNothingAndTheNextWorks)
+{
+    if (!IsPostgres()) GTEST_SKIP() << "an embedded database has no session to lose";
+    for (const char* table : kViewTables) {
+        SCOPED_TRACE(table);
+        Fresh();
+        Open();
+        auto mv = Example();
+        const int records = m_c->m_multiViews.Count();
+        qeltest::LoseContactOnInsert(*m_repo, table);
+        EXPECT_FALSE(mv->Save());
+        qeltest::KeepContact(*m_repo, table);
+        ASSERT_EQ(1u, kopfake::Messages().size()) << MessageTexts();
+        EXPECT_NE(std::string::npos, kopfake::Messages()[0].text.find("3113")) << MessageTexts();
+        EXPECT_EQ(0, mv->m_multiViewId.Get());
+        EXPECT_EQ(records, m_c->m_multiViews.Count());
+        for (const char* other : kViewTables) EXPECT_EQ("0", Count(other)) << other;
+
+        kopfake::Reset();
+        ASSERT_TRUE(mv->Save()) << MessageTexts();
+        EXPECT_TRUE(kopfake::Messages().empty()) << MessageTexts();
+        EXPECT_GT(mv->m_multiViewId.Get(), 0);
+        EXPECT_EQ(records + 1, m_c->m_multiViews.Count());
+        for (const char* other : kViewTables)
+            EXPECT_EQ(std::string(other) == "QEL_VIEW_ITEMS" ? "2" : "1", Count(other)) << other;
+    }
+}
+
 TEST_P(KopStorage, DrilldownMultiViewLoadsStatisticsViews)
 {
     Open();
