@@ -3,7 +3,8 @@
 // Finish pressed through the sheet, the pages' controls through their
 // commands.  Checked: the page that became active, the wizard buttons and
 // the own Finish button, the refusals and their messages, the page titles
-// and what the data view holds at the end.
+// and what the data view holds at the end; then the drilldown wizard's
+// relation and related item pages on the same kind of sheet.
 #include "kophosttest.h"
 
 #include "fxtesthook.h"
@@ -12,6 +13,8 @@
 #include "kopevent.h"
 #include "kopitem.h"
 #include "kopmultiview.h"
+#include "koprefinewizard.h"
+#include "koprelation.h"
 #include "kopwizard.h"
 #include "qelkop_res.h"
 #include "qelkop_wizard_res.h"
@@ -269,6 +272,210 @@ TEST_F(KopViewerWizardTest, TheFocusFollowsTheActivePage)
     ASSERT_NE(nullptr, focus);
     EXPECT_TRUE(::IsChild(m_wizard->m_hWnd, focus));
     EXPECT_FALSE(::IsChild(m_wizard->m_pWelcome->m_hWnd, focus)) << "not left on the page that was left";
+}
+
+// The drilldown wizard over a copy whose event has relations to two
+// events of the collection and one to an event that is not there.
+class KopRefineWizardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FxTestHook::Enable(TRUE);
+        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "refine", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
+        m_fetchHidden->SetVisible(0);
+        m_multiView.AddDataView(m_view);
+        m_view->SetEvent(m_exec);
+        m_view->m_name.Copy("calls");
+        m_view->m_displayEventItems.Append(m_hash);
+    }
+    void TearDown() override
+    {
+        m_wizard.reset();
+        if (m_parent.m_hWnd) m_parent.DestroyWindow();
+        FxTestHook::Enable(FALSE);
+    }
+    void Open(KopDataView* view)
+    {
+        m_wizard.reset(new KopRefineViewWizard(IDS_KOP_VIEW_WIZARD, view, &m_parent, 0));
+        ASSERT_TRUE(m_wizard->Create(&m_parent, WS_CHILD | WS_VISIBLE));
+        m_parent.ShowWindow(SW_SHOWNA);
+        PumpPending();
+    }
+    void Press(int button)
+    {
+        m_wizard->PressButton(button);
+        PumpPending();
+    }
+    int Active() { return m_wizard->GetActiveIndex(); }
+    KopRelationListCtrl& List() { return m_wizard->m_pRelationship->m_list; }
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < List().GetItemCount(); ++i)
+            out.push_back(std::string((LPCTSTR)List().GetItemText(i, 0)) + "|" + (LPCTSTR)List().GetItemText(i, 1));
+        return out;
+    }
+    void Choose(const char* relatedEvent)
+    {
+        for (int i = 0; i < List().GetItemCount(); ++i)
+            List().SetItemState(i, List().GetItemText(i, 1) == relatedEvent ? LVIS_SELECTED | LVIS_FOCUSED : 0,
+                                LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    static std::vector<std::string> Entries(CListBox& list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString s;
+            list.GetText(i, s);
+            out.push_back((LPCTSTR)s);
+        }
+        return out;
+    }
+    void Move(KopItemListPage* page, CListBox& from, const char* text, int command)
+    {
+        from.SetSel(-1, FALSE);
+        from.SetSel(from.FindStringExact(-1, text));
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), (LPARAM)page->GetDlgItem(command)->m_hWnd);
+        PumpPending();
+    }
+    std::string Label(CWnd* page)
+    {
+        CString s;
+        page->GetDlgItemText(IDC_KOP_ITEMS_LABEL, s);
+        return (LPCTSTR)s;
+    }
+
+    MemoryCollection m{51, "refine"};
+    KopEvent* m_exec = m.AddEvent("Execute", "EXEC_EVENTS", 9);
+    KopEvent* m_fetch = m.AddEvent("Fetch", "FETCH_EVENTS", 10);
+    KopEvent* m_parse = m.AddEvent("Parse", "PARSE_EVENTS", 8);
+    KopEventItem* m_hash = m.AddItem(m_exec, "HASH", kKopItemInteger, 7);
+    KopEventItem* m_fetchHash = m.AddItem(m_fetch, "FHASH", kKopItemInteger, 7);
+    KopEventItem* m_fetchRows = m.AddItem(m_fetch, "ROWS", kKopItemInteger, 30);
+    KopEventItem* m_fetchHidden = m.AddItem(m_fetch, "FHIDDEN", kKopItemInteger, 31);
+    KopEventItem* m_parseHash = m.AddItem(m_parse, "PHASH", kKopItemInteger, 7);
+    KopRelation* m_toFetch = Relate("Fetch", "Fetches of the statement");
+    KopRelation* m_toGone = Relate("Gone", "Not formatted");
+    KopRelation* m_toParse = Relate("Parse", "Parses of the statement");
+    KopMultiView m_multiView{&m.m_collection, 1};
+    KopDataView* m_view = new KopDataView(&m_multiView);
+
+    CWnd m_parent;
+    std::unique_ptr<KopRefineViewWizard> m_wizard;
+
+private:
+    KopRelation* Relate(const char* related, const char* description)
+    {
+        KopRelation* relation = new KopRelation(m_exec, KYVA_Int(m_exec->GetRelations().Count() + 1), related,
+                                                description);
+        m_exec->AdoptRelation(relation);
+        return relation;
+    }
+};
+
+TEST_F(KopRefineWizardTest, RelationsToMissingEventsAreLeftOutAndNextNeedsOne)
+{
+    Open(m_view);
+    EXPECT_EQ(0, Active()) << "always starts on the relationships";
+    EXPECT_STREQ("Data View Wizard - Step 1 of 5:  Related Events", m_wizard->m_pRelationship->m_strTitle);
+    EXPECT_EQ((std::vector<std::string>{"Fetches of the statement|Fetch", "Parses of the statement|Parse"}), Rows());
+    EXPECT_EQ(nullptr, m_wizard->GetDlgItem(IDC_KOP_WIZ_FINISH)) << "no own Finish button";
+    Press(PSBTN_NEXT);
+    EXPECT_EQ(0, Active());
+    ASSERT_EQ(1u, FxTestHook::GetMessageBoxes().size());
+    EXPECT_STREQ("Select a Relation", FxTestHook::GetMessageBoxes()[0].strText);
+
+    // An event whose only relation leads nowhere: an empty list.
+    m_wizard.reset();
+    KopEvent* lonely = m.AddEvent("Lonely", "LONELY_EVENTS", 12);
+    lonely->AdoptRelation(new KopRelation(lonely, KYVA_Int(9), "Gone", "Not formatted"));
+    KopDataView* other = new KopDataView(&m_multiView);
+    m_multiView.AddDataView(other);
+    other->SetEvent(lonely);
+    Open(other);
+    EXPECT_TRUE(Rows().empty());
+    FxTestHook::ClearRecords();
+    Press(PSBTN_NEXT);
+    EXPECT_EQ(0, Active());
+    EXPECT_EQ(1u, FxTestHook::GetMessageBoxes().size());
+}
+
+TEST_F(KopRefineWizardTest, ADoubleClickedRelationIsChosenAndLeadsToItsRelatedItems)
+{
+    Open(m_view);
+    CRect rc;
+    ASSERT_TRUE(List().GetItemRect(1, &rc, LVIR_BOUNDS));
+    List().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rc.left + 4, (rc.top + rc.bottom) / 2));
+    PumpPending();
+    ASSERT_EQ(1, Active());
+    ASSERT_EQ(1, m_view->m_relations.Count());
+    EXPECT_EQ(m_toParse, m_view->m_relations.Lookup(1));
+    EXPECT_EQ("Parse Items:", Label(m_wizard->m_pRelatedItems));
+    EXPECT_EQ((std::vector<std::string>{"PHASH"}), Entries(m_wizard->m_pRelatedItems->m_available));
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+}
+
+TEST_F(KopRefineWizardTest, AnotherRelationGetsItsOwnItemsAndTheChosenStayWithTheirRelation)
+{
+    Open(m_view);
+    Choose("Fetch");
+    Press(PSBTN_NEXT);
+    ASSERT_EQ(1, Active());
+    KopRelatedItemsPage* related = m_wizard->m_pRelatedItems;
+    EXPECT_STREQ("Data View Wizard - Step 2 of 5:  Items", related->m_strTitle);
+    EXPECT_EQ("Fetch Items:", Label(related));
+    EXPECT_EQ((std::vector<std::string>{"FHASH", "ROWS"}), Entries(related->m_available)) << "visible items only";
+    Move(related, related->m_available, "FHASH", IDC_KOP_ADD_ITEMS);
+    Move(related, related->m_available, "ROWS", IDC_KOP_ADD_ITEMS);
+    Press(PSBTN_NEXT);
+    ASSERT_EQ(2, Active());
+    EXPECT_EQ(2, m_view->m_relatedDisplayItems.Count());
+
+    // Back to the same relation: its items are still chosen; one moved back
+    // leaves the view's related items too.
+    Press(PSBTN_BACK);
+    ASSERT_EQ(1, Active());
+    EXPECT_EQ((std::vector<std::string>{"FHASH", "ROWS"}), Entries(related->m_displayed));
+    Move(related, related->m_displayed, "ROWS", IDC_KOP_REMOVE_ITEMS);
+    Press(PSBTN_NEXT);
+    ASSERT_EQ(2, Active());
+    ASSERT_EQ(1, m_view->m_relatedDisplayItems.Count());
+    EXPECT_EQ(m_fetchHash, m_view->m_relatedDisplayItems.Lookup(1));
+
+    // Another relation: the page shows its event's items, none chosen, and
+    // the items of the relation given up leave the view.
+    Press(PSBTN_BACK);
+    Press(PSBTN_BACK);
+    ASSERT_EQ(0, Active());
+    Choose("Parse");
+    Press(PSBTN_NEXT);
+    ASSERT_EQ(1, Active());
+    EXPECT_EQ("Parse Items:", Label(related));
+    EXPECT_TRUE(Entries(related->m_displayed).empty());
+    EXPECT_EQ((std::vector<std::string>{"PHASH"}), Entries(related->m_available));
+    Move(related, related->m_available, "PHASH", IDC_KOP_ADD_ITEMS);
+    Press(PSBTN_NEXT);
+    ASSERT_EQ(2, Active());
+    ASSERT_EQ(1, m_view->m_relatedDisplayItems.Count());
+    EXPECT_EQ(m_parseHash, m_view->m_relatedDisplayItems.Lookup(1));
+
+    // The remaining pages, the summary with the relation, and Finish.
+    EXPECT_EQ((std::vector<std::string>{"HASH"}), Entries(m_wizard->m_pItems->m_displayed));
+    Press(PSBTN_NEXT);
+    EXPECT_EQ(3, Active());
+    CComboBox* combo = static_cast<CComboBox*>(m_wizard->m_pSortBy->GetDlgItem(IDC_KOP_SORT_COMBO));
+    ASSERT_EQ(2, combo->GetCount());
+    CString entry;
+    combo->GetLBText(1, entry);
+    EXPECT_STREQ("Parse:PHASH", entry);
+    Press(PSBTN_NEXT);
+    Press(PSBTN_NEXT);
+    ASSERT_EQ(5, Active());
+    CString summary;
+    m_wizard->m_pSummary->GetDlgItemText(IDC_KOP_WIZ_SUMMARY_TEXT, summary);
+    EXPECT_NE(-1, summary.Find("Parse"));
+    Press(PSBTN_FINISH);
+    EXPECT_EQ(NULL, (HWND)m_wizard->SendMessage(PSM_GETCURRENTPAGEHWND)) << "finished";
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ public:
 
     // Drilldown joins with the drilldown commands; until then nothing.
     void OnDrilldown();
+    // Drilldown Wizard (koprefinewizard.cpp): a copy of the active pane's
+    // view, restricted to its selected row, through the drilldown wizard
+    // into a new drilldown multi-view that opens modified.
+    afx_msg void OnDrilldownWizard();
+    afx_msg void OnUpdateDrilldownWizard(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CProgressCtrl m_wndProgress;
