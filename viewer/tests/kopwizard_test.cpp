@@ -18,10 +18,26 @@
 #include "kopwizard.h"
 #include "qelkop_res.h"
 #include "qelkop_wizard_res.h"
+#include "qeltestsupport.h"
 
 namespace {
 
 using kopfix::MemoryCollection;
+
+// Shows a wizard made as a window of its own and writes its picture to the
+// bitmap QEL_SCREENSHOT_FILE names (else defaultFile): for the pictures run
+// by hand on a real display.
+void PictureOf(CWnd& wizard, const char* defaultFile)
+{
+    wizard.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    PumpPending();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    PumpPending();
+    const char* file = getenv("QEL_SCREENSHOT_FILE");
+    CRect rc;
+    wizard.GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : defaultFile));
+}
 
 class KopViewerWizardTest : public ::testing::Test {
 protected:
@@ -113,6 +129,12 @@ TEST_F(KopViewerWizardTest, WithoutTheWelcomeItOpensOnTheTitledEventPage)
     EXPECT_STREQ("Data View Wizard - Step 1 of 4:  Event", caption) << "the wizard shows the page's title";
     ASSERT_NE(nullptr, Button(IDC_KOP_WIZ_FINISH));
     EXPECT_FALSE(Enabled(IDC_KOP_WIZ_FINISH));
+    EXPECT_TRUE(Visible(ID_WIZBACK)) << "the Welcome page stays reachable";
+    EXPECT_TRUE(Enabled(ID_WIZBACK));
+    Press(PSBTN_BACK);
+    EXPECT_EQ(0, Active());
+    Press(PSBTN_NEXT);
+    EXPECT_EQ(1, Active());
     CListBox* list = static_cast<CListBox*>(m_wizard->m_pEvent->GetDlgItem(IDC_KOP_WIZ_EVENTS));
     ASSERT_EQ(2, list->GetCount());
     CString first;
@@ -272,6 +294,21 @@ TEST_F(KopViewerWizardTest, TheFocusFollowsTheActivePage)
     ASSERT_NE(nullptr, focus);
     EXPECT_TRUE(::IsChild(m_wizard->m_hWnd, focus));
     EXPECT_FALSE(::IsChild(m_wizard->m_pWelcome->m_hWnd, focus)) << "not left on the page that was left";
+}
+
+// Not a check: run by hand on a real display (xvfb-run) with
+// --gtest_also_run_disabled_tests to picture the Event page; the wizard is a
+// window of its own there.  QEL_SCREENSHOT_FILE names the bitmap written.
+TEST_F(KopViewerWizardTest, DISABLED_PictureOfTheEventPage)
+{
+    m.AddEvent("Fetch", "FETCH_EVENTS", 10);
+    m.AddEvent("Parse", "PARSE_EVENTS", 8);
+    m.AddEvent("Wait", "WAIT_EVENTS", 13);
+    m.m_collection.m_bShowWelcome = 0;
+    m_view->SetEvent(m_exec);
+    m_wizard.reset(new KopViewerWizard(IDS_KOP_VIEW_WIZARD, m_view, nullptr, 0));
+    ASSERT_TRUE(m_wizard->Create(nullptr));
+    PictureOf(*m_wizard, "viewer-wizard-event.bmp");
 }
 
 // The drilldown wizard over a copy whose event has relations to two
@@ -476,6 +513,15 @@ TEST_F(KopRefineWizardTest, AnotherRelationGetsItsOwnItemsAndTheChosenStayWithTh
     EXPECT_NE(-1, summary.Find("Parse"));
     Press(PSBTN_FINISH);
     EXPECT_EQ(NULL, (HWND)m_wizard->SendMessage(PSM_GETCURRENTPAGEHWND)) << "finished";
+}
+
+// Not a check: the Relationship page pictured as the Event page is above.
+TEST_F(KopRefineWizardTest, DISABLED_PictureOfTheRelationshipPage)
+{
+    m_view->AddRelation(m_toFetch);
+    m_wizard.reset(new KopRefineViewWizard(IDS_KOP_VIEW_WIZARD, m_view, nullptr, 0));
+    ASSERT_TRUE(m_wizard->Create(nullptr));
+    PictureOf(*m_wizard, "drilldown-relationship.bmp");
 }
 
 }  // namespace

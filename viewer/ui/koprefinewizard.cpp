@@ -178,19 +178,20 @@ LRESULT KopRelatedItemsPage::OnWizardNext()
         m_displayed.GetCount() == 0)
         return Refuse(IDS_KOP_NO_ITEMS);
     if (m_nCurrentRelation >= m_sources.Count()) return KopItemListPage::OnWizardNext();
-    CWaitCursor wait;
-    UpdateData(TRUE);
-    ++m_nCurrentRelation;
-    UpdateData(FALSE);
-    return -1;
+    return MoveToRelation(+1);
 }
 
 LRESULT KopRelatedItemsPage::OnWizardBack()
 {
     if (m_nCurrentRelation <= 1) return KopItemListPage::OnWizardBack();
+    return MoveToRelation(-1);
+}
+
+LRESULT KopRelatedItemsPage::MoveToRelation(int step)
+{
     CWaitCursor wait;
     UpdateData(TRUE);
-    --m_nCurrentRelation;
+    m_nCurrentRelation += step;
     UpdateData(FALSE);
     return -1;
 }

@@ -62,6 +62,11 @@ public:
 
     KYLI_List m_sources;          // of KopRelatedItemSource, owned
     int m_nCurrentRelation = 1;   // 1-based index into m_sources
+
+protected:
+    // Reads the current relation's choice back, shows the relation step
+    // places on and keeps the page (-1 for the wizard).
+    LRESULT MoveToRelation(int step);
 };
 
 class KopRefineViewWizard : public CPropertySheet {

@@ -231,8 +231,19 @@ BOOL KopViewerWizard::OnInitDialog()
 {
     BOOL result = CPropertySheet::OnInitDialog();
     KopCollection* collection = m_pDataView ? m_pDataView->GetCollection() : nullptr;
-    if (collection && !collection->m_bShowWelcome) SetActivePage(1);
+    if (collection && !collection->m_bShowWelcome) {
+        SetActivePage(1);
+        // The Welcome page's activation hid Back; the Event page reached
+        // without its Next needs it as much.
+        KopShowBackAndNext(this);
+    }
     return result;
+}
+
+void KopShowBackAndNext(CPropertySheet* pSheet)
+{
+    pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    if (CWnd* pBack = pSheet->GetDlgItem(ID_WIZBACK)) pBack->ShowWindow(SW_SHOW);
 }
 
 void KopViewerWizard::AddFinishButton()

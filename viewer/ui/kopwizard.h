@@ -183,6 +183,10 @@ public:
     CStatic m_picture;
 };
 
+// The wizard buttons Back and Next, with Back shown (the Welcome page hides
+// it while it is active).
+void KopShowBackAndNext(CPropertySheet* pSheet);
+
 class KopViewerWizard : public CPropertySheet {
     DECLARE_DYNAMIC(KopViewerWizard)
 public:

@@ -28,8 +28,7 @@ BOOL KopWelcomePage::OnSetActive()
 
 LRESULT KopWelcomePage::OnWizardNext()
 {
-    Sheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    if (CWnd* pBack = Sheet()->GetDlgItem(ID_WIZBACK)) pBack->ShowWindow(SW_SHOW);
+    KopShowBackAndNext(Sheet());
     return KopWizardPage::OnWizardNext();
 }
 
