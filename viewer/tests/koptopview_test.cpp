@@ -560,6 +560,19 @@ TEST_P(KopTopView, DrilldownWizardOpensTheComposedDrilldownViewModified)
     PumpPending();
     state.DoUpdate(pFrame, TRUE);
     EXPECT_TRUE(state.m_bEnabled);
+    // Not while a fetch runs.
+    g_gateOpen = false;
+    panes[0]->SendMessage(WM_COMMAND, ID_KOP_REFRESH);
+    IdleUntil([&] { return g_waiting.load() == 1; });
+    ASSERT_TRUE(pFrame->IsBusy());
+    state.DoUpdate(pFrame, TRUE);
+    EXPECT_FALSE(state.m_bEnabled) << "busy";
+    g_gateOpen = true;
+    IdleUntil([&] { return Idle(panes[0]); });
+    panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    PumpPending();
+    state.DoUpdate(pFrame, TRUE);
+    EXPECT_TRUE(state.m_bEnabled);
 
     auto wizard = [](CWnd* w) {
         KopRefineViewWizard* p = dynamic_cast<KopRefineViewWizard*>(w);
