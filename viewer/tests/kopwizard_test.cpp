@@ -212,6 +212,11 @@ TEST_F(KopViewerWizardTest, NextBackAndTheOwnFinishThroughEveryPage)
     EXPECT_FALSE(Enabled(IDC_KOP_WIZ_FINISH));
     KopItemsPage* items = m_wizard->m_pItems;
     EXPECT_EQ("Execute Items:", Text(items, IDC_KOP_ITEMS_LABEL));
+    EXPECT_NE(std::string::npos, Text(items, IDC_KOP_WIZ_EXPLANATION).find("Items of the Event"));
+    for (CBitmapButton* face : {&items->m_up, &items->m_down}) {
+        EXPECT_NE(nullptr, face->m_bitmap.m_hObject) << "faces named by the button's caption";
+        EXPECT_NE(nullptr, face->m_bitmapDisabled.m_hObject);
+    }
     EXPECT_EQ(3, items->m_available.GetCount());
     CString first;
     items->m_available.GetText(0, first);
