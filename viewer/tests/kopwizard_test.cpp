@@ -39,14 +39,15 @@ void PictureOf(CWnd& wizard, const char* defaultFile)
     EXPECT_TRUE(SaveScreenPicture(rc, file ? file : defaultFile));
 }
 
-class KopViewerWizardTest : public ::testing::Test {
+// A wizard as a child sheet of a hidden popup, with the framework's test
+// hook answering its message boxes.
+template <class Wizard>
+class KopSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         FxTestHook::Enable(TRUE);
         ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "wizard", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
-        m_multiView.AddDataView(m_view);
-        m_cpu->SetDescription("processor time");
     }
     void TearDown() override
     {
@@ -54,11 +55,9 @@ protected:
         if (m_parent.m_hWnd) m_parent.DestroyWindow();
         FxTestHook::Enable(FALSE);
     }
-
-    void Open(int showWelcome)
+    void OpenSheet(Wizard* wizard)
     {
-        m.m_collection.m_bShowWelcome = showWelcome;
-        m_wizard.reset(new KopViewerWizard(IDS_KOP_VIEW_WIZARD, m_view, &m_parent, 0));
+        m_wizard.reset(wizard);
         ASSERT_TRUE(m_wizard->Create(&m_parent, WS_CHILD | WS_VISIBLE));
         m_parent.ShowWindow(SW_SHOWNA);
         PumpPending();
@@ -67,6 +66,26 @@ protected:
     {
         m_wizard->PressButton(button);
         PumpPending();
+    }
+    int Active() { return m_wizard->GetActiveIndex(); }
+
+    CWnd m_parent;
+    std::unique_ptr<Wizard> m_wizard;
+};
+
+class KopViewerWizardTest : public KopSheetTest<KopViewerWizard> {
+protected:
+    void SetUp() override
+    {
+        KopSheetTest::SetUp();
+        m_multiView.AddDataView(m_view);
+        m_cpu->SetDescription("processor time");
+    }
+
+    void Open(int showWelcome)
+    {
+        m.m_collection.m_bShowWelcome = showWelcome;
+        OpenSheet(new KopViewerWizard(IDS_KOP_VIEW_WIZARD, m_view, &m_parent, 0));
     }
     void OwnFinish()
     {
@@ -79,7 +98,6 @@ protected:
         page->SendMessage(WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)page->GetDlgItem(id)->m_hWnd);
         PumpPending();
     }
-    int Active() { return m_wizard->GetActiveIndex(); }
     CWnd* Button(int id) { return m_wizard->GetDlgItem(id); }
     bool Enabled(int id) { return Button(id) && Button(id)->IsWindowEnabled(); }
     bool Visible(int id) { return Button(id) && Button(id)->IsWindowVisible(); }
@@ -114,9 +132,6 @@ protected:
     KopAggregateItem* m_total = m.AddAggregate(m_exec, "TOTAL");
     KopMultiView m_multiView{&m.m_collection, 1};
     KopDataView* m_view = new KopDataView(&m_multiView);
-
-    CWnd m_parent;
-    std::unique_ptr<KopViewerWizard> m_wizard;
 };
 
 TEST_F(KopViewerWizardTest, WithoutTheWelcomeItOpensOnTheTitledEventPage)
@@ -318,37 +333,18 @@ TEST_F(KopViewerWizardTest, DISABLED_PictureOfTheEventPage)
 
 // The drilldown wizard over a copy whose event has relations to two
 // events of the collection and one to an event that is not there.
-class KopRefineWizardTest : public ::testing::Test {
+class KopRefineWizardTest : public KopSheetTest<KopRefineViewWizard> {
 protected:
     void SetUp() override
     {
-        FxTestHook::Enable(TRUE);
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "refine", WS_POPUP, 0, 0, 700, 500, NULL, NULL));
+        KopSheetTest::SetUp();
         m_fetchHidden->SetVisible(0);
         m_multiView.AddDataView(m_view);
         m_view->SetEvent(m_exec);
         m_view->m_name.Copy("calls");
         m_view->m_displayEventItems.Append(m_hash);
     }
-    void TearDown() override
-    {
-        m_wizard.reset();
-        if (m_parent.m_hWnd) m_parent.DestroyWindow();
-        FxTestHook::Enable(FALSE);
-    }
-    void Open(KopDataView* view)
-    {
-        m_wizard.reset(new KopRefineViewWizard(IDS_KOP_VIEW_WIZARD, view, &m_parent, 0));
-        ASSERT_TRUE(m_wizard->Create(&m_parent, WS_CHILD | WS_VISIBLE));
-        m_parent.ShowWindow(SW_SHOWNA);
-        PumpPending();
-    }
-    void Press(int button)
-    {
-        m_wizard->PressButton(button);
-        PumpPending();
-    }
-    int Active() { return m_wizard->GetActiveIndex(); }
+    void Open(KopDataView* view) { OpenSheet(new KopRefineViewWizard(IDS_KOP_VIEW_WIZARD, view, &m_parent, 0)); }
     KopRelationListCtrl& List() { return m_wizard->m_pRelationship->m_list; }
     std::vector<std::string> Rows()
     {
@@ -401,9 +397,6 @@ protected:
     KopRelation* m_toParse = Relate("Parse", "Parses of the statement");
     KopMultiView m_multiView{&m.m_collection, 1};
     KopDataView* m_view = new KopDataView(&m_multiView);
-
-    CWnd m_parent;
-    std::unique_ptr<KopRefineViewWizard> m_wizard;
 
 private:
     KopRelation* Relate(const char* related, const char* description)
