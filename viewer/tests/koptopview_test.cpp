@@ -8,6 +8,7 @@
 // a gate that lets the worker thread on only once the test opens it (or the
 // thread is cancelled), so "during a fetch" needs no timing.
 #include "kophosttest.h"
+#include "kopmodaltest.h"
 
 #include "faciluiscript.h"
 #include "fxtesthook.h"
@@ -18,6 +19,8 @@
 #include "kopitem.h"
 #include "kopmainframe.h"
 #include "kopmultiview.h"
+#include "koprefinewizard.h"
+#include "koprelation.h"
 #include "koptopview.h"
 #include "koptopviewview.h"
 #include "koprelation.h"
@@ -34,6 +37,7 @@
 #include "kyut.h"
 #include "qelkop_res.h"
 #include "qelkop_viewdef_res.h"
+#include "qelkop_wizard_res.h"
 #include "qeltestsupport.h"
 
 #include <algorithm>
@@ -681,6 +685,107 @@ TEST_P(KopTopView, DISABLED_PictureOfAMultiViewWindow)
     pFrame->SetActiveView(panes[0]);
     panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     SavePicture(pFrame, "multiview.bmp");
+}
+
+// The Drilldown Wizard over a relation of the segments to themselves on the
+// statement hash, made in memory: enabled only with a selected row, a
+// cancelled wizard opens nothing, a finished one opens the drilldown
+// multi-view under the composed name, restricted to the row and modified.
+TEST_P(KopTopView, DrilldownWizardOpensTheComposedDrilldownViewModified)
+{
+    KopItem* hash = m_seg->FindItem("SQL_TEXT_HASH");
+    ASSERT_NE(nullptr, hash);
+    m_seg->GetRelations();   // what the database holds, first
+    KopRelation* self = new KopRelation(m_seg, KYVA_Int(77), "SQLSegment", "Statements with the same text");
+    self->AdoptItemPair(hash, hash);
+    m_seg->AdoptRelation(self);
+    KopTopViewMainFrame* pFrame = OpenWindow(MultiView(1));
+    std::vector<KopTopViewView*> panes = Panes(pFrame);
+    IdleUntil([&] { return Idle(panes[0]); });
+    pFrame->SetActiveView(panes[0]);
+    CCmdUI state;
+    state.m_nID = ID_KOP_DRILLDOWN_WIZARD;
+    state.DoUpdate(pFrame, TRUE);
+    EXPECT_FALSE(state.m_bEnabled) << "no selected row";
+    panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    PumpPending();
+    state.DoUpdate(pFrame, TRUE);
+    EXPECT_TRUE(state.m_bEnabled);
+    // Not while a fetch runs.
+    g_gateOpen = false;
+    panes[0]->SendMessage(WM_COMMAND, ID_KOP_REFRESH);
+    IdleUntil([&] { return g_waiting.load() == 1; });
+    ASSERT_TRUE(pFrame->IsBusy());
+    state.DoUpdate(pFrame, TRUE);
+    EXPECT_FALSE(state.m_bEnabled) << "busy";
+    g_gateOpen = true;
+    IdleUntil([&] { return Idle(panes[0]); });
+    panes[0]->m_wndList.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    PumpPending();
+    state.DoUpdate(pFrame, TRUE);
+    EXPECT_TRUE(state.m_bEnabled);
+
+    auto wizard = [](CWnd* w) {
+        KopRefineViewWizard* p = dynamic_cast<KopRefineViewWizard*>(w);
+        EXPECT_NE(nullptr, p);
+        return p;
+    };
+    {
+        KopModalScript script({[](CWnd* w) { KopModalScript::Click(w, IDCANCEL); }});
+        pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN_WIZARD);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ((std::deque<std::string>{"Data View Wizard - Step 1 of 5:  Related Events"}), script.m_seen);
+    }
+    EXPECT_EQ(1, m_pDoc->m_openViewTemplates.Count()) << "a cancelled wizard opens nothing";
+
+    auto displayFirst = [](KopItemListPage* page) {
+        page->m_available.SetSel(0);
+        KopModalScript::Click(page, IDC_KOP_ADD_ITEMS);
+    };
+    KopModalScript script({
+        [&](CWnd* w) {
+            KopRelationListCtrl& list = wizard(w)->m_pRelationship->m_list;
+            for (int i = 0; i < list.GetItemCount(); ++i)
+                if (list.GetItemText(i, 1) == "SQLSegment") list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+            wizard(w)->PressButton(PSBTN_NEXT);
+        },
+        [&](CWnd* w) {
+            displayFirst(wizard(w)->m_pRelatedItems);
+            wizard(w)->PressButton(PSBTN_NEXT);
+        },
+        [&](CWnd* w) {
+            displayFirst(wizard(w)->m_pItems);
+            wizard(w)->PressButton(PSBTN_NEXT);
+        },
+        [&](CWnd* w) { wizard(w)->PressButton(PSBTN_NEXT); },
+        [&](CWnd* w) { wizard(w)->PressButton(PSBTN_NEXT); },
+        [&](CWnd* w) {
+            EXPECT_EQ(5, wizard(w)->GetActiveIndex());
+            wizard(w)->PressButton(PSBTN_FINISH);
+        },
+    });
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN_WIZARD);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(pFrame->IsWindowEnabled()) << "the windows are enabled again";
+    ASSERT_EQ(2, m_pDoc->m_openViewTemplates.Count());
+    KopTopViewDocTemplate* pTemplate = static_cast<KopTopViewDocTemplate*>(
+        static_cast<KopTemplateElement*>(m_pDoc->m_openViewTemplates.Lookup(2))->m_pTemplate);
+    EXPECT_EQ(UINT(IDR_KOP_TOPVIEW_DRILLDOWN), pTemplate->GetResourceId());
+    KopMultiView* pDrill = pTemplate->m_pMultiView;
+    EXPECT_EQ(1, pDrill->m_viewType.Get());
+    EXPECT_EQ(0, pDrill->m_parentEventNum.Get());
+    EXPECT_STREQ("view 1/SQLSegment", pDrill->m_viewName.Text());
+    ASSERT_EQ(1, pDrill->m_dataViews.Count());
+    KopDataView* pCopy = static_cast<KopDataView*>(pDrill->m_dataViews.Lookup(1));
+    EXPECT_NE(panes[0]->GetDataView(), pCopy);
+    EXPECT_EQ(1, pCopy->m_relatedDisplayItems.Count());
+    EXPECT_EQ(panes[0]->GetDataView()->m_selectList.Count(), pCopy->m_filterItems.Count());
+    ASSERT_NE(nullptr, pCopy->m_pFilterRow);
+    EXPECT_EQ(pCopy->m_filterItems.Count(), pCopy->m_pFilterRow->m_values.Count()) << "the selected row's values";
+    POSITION pos = pTemplate->GetFirstDocPosition();
+    CDocument* pDoc = pTemplate->GetNextDoc(pos);
+    EXPECT_TRUE(pDoc->IsModified()) << "it asks to be saved";
+    EXPECT_STREQ("view 1/SQLSegment", pDoc->GetTitle());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTopView, qeltest::AllBackends(), qeltest::BackendName);

@@ -2,17 +2,25 @@
 // the node's formatter wrote and a repository of categories and data views:
 // what is shown for which collection, the expanded state stored by Close
 // and by WM_CLOSE and read back, the double-click, Delete, and Recompute
-// Statistics.
+// Statistics, and Create, Create Like and Preferences with the wizard and
+// the dialog they run.
 #include "kophosttest.h"
+#include "kopmodaltest.h"
 
 #include "fxtesthook.h"
 #include "kopcollection.h"
+#include "kopdataview.h"
 #include "kopdoc.h"
+#include "kopevent.h"
 #include "kopmainframe.h"
+#include "kopmultiview.h"
+#include "koptopview.h"
 #include "kopview.h"
 #include "kopviewdefview.h"
+#include "kopwizard.h"
 #include "kydb.h"
 #include "qelkop_res.h"
+#include "qelkop_wizard_res.h"
 
 namespace {
 
@@ -293,6 +301,222 @@ TEST_P(KopTree, RecomputeStatisticsAsksAndRecomputesWhatWasComputedBefore)
         EXPECT_EQ((std::vector<std::string>{"1"}), target(records)) << "one record of the statistic, never two";
     }
 }
+
+// The collection window's commands that run the wizard or the
+// Preferences dialog modally, driven step by step (kopmodaltest.h).
+class KopTreeCommands : public KopTree {
+protected:
+    KopDoc* Doc() { return static_cast<KopDoc*>(m_pFrame->GetActiveDocument()); }
+    KopCollection& Collection() { return *Doc()->m_pCollection; }
+    // The window templates the document keeps open, oldest first.
+    std::vector<KopTopViewDocTemplate*> Windows()
+    {
+        std::vector<KopTopViewDocTemplate*> out;
+        KYLI_List& open = Doc()->m_openViewTemplates;
+        for (int i = 1; i <= open.Count(); ++i)
+            out.push_back(static_cast<KopTopViewDocTemplate*>(static_cast<KopTemplateElement*>(open.Lookup(i))->m_pTemplate));
+        return out;
+    }
+    static CDocument* DocOf(KopTopViewDocTemplate* pTemplate)
+    {
+        POSITION pos = pTemplate->GetFirstDocPosition();
+        return pos ? pTemplate->GetNextDoc(pos) : nullptr;
+    }
+    static KopViewerWizard* Wizard(CWnd* pModal)
+    {
+        KopViewerWizard* wizard = dynamic_cast<KopViewerWizard*>(pModal);
+        EXPECT_NE(nullptr, wizard);
+        return wizard;
+    }
+    // Runs the command with the steps; every step must have run.
+    void Run(UINT nID, std::deque<KopModalScript::Step> steps)
+    {
+        KopModalScript script(std::move(steps));
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        EXPECT_TRUE(script.Done()) << "steps left over";
+        m_seen = script.m_seen;
+        PumpPending();
+    }
+    // Next, then on the Items page the first available item displayed.
+    static KopModalScript::Step Next()
+    {
+        return [](CWnd* w) { Wizard(w)->PressButton(PSBTN_NEXT); };
+    }
+    static KopModalScript::Step DisplayFirstItem()
+    {
+        return [](CWnd* w) {
+            KopItemsPage* items = Wizard(w)->m_pItems;
+            ASSERT_EQ(items, Wizard(w)->GetActivePage());
+            items->m_available.SetSel(0);
+            KopModalScript::Click(items, IDC_KOP_ADD_ITEMS);
+        };
+    }
+    static KopModalScript::Step OwnFinish()
+    {
+        return [](CWnd* w) { KopModalScript::Click(w, IDC_KOP_WIZ_FINISH); };
+    }
+    // Closes the windows without their questions.
+    void CloseAll()
+    {
+        Collection().m_bDiscardChanges = 1;
+        Doc()->OnCloseDocument();
+        m_pFrame = nullptr;
+    }
+    std::vector<std::string> Preferences()
+    {
+        return RepoRows("SELECT MAX_ROWS_RETRIEVED, SORT_ORDER, SHOW_WELCOME, DISCARD_CHANGES_WITHOUTPROMPT FROM "
+                        "QEL_VIEW_PREFERENCES");
+    }
+    std::deque<std::string> m_seen;
+};
+
+TEST_P(KopTreeCommands, CreateOpensTheNewDataViewModifiedAndCancelOpensNothing)
+{
+    Open();
+    const std::vector<std::string> before = Preferences();
+    Run(ID_KOP_DATAVIEW_CREATE, {[](CWnd* w) { KopModalScript::Click(w, IDCANCEL); }});
+    EXPECT_EQ((std::deque<std::string>{"Data View Wizard:   Welcome"}), m_seen) << "Create runs the wizard";
+    EXPECT_TRUE(Windows().empty()) << "a cancelled wizard opens nothing";
+    EXPECT_TRUE(m_pFrame->IsWindowEnabled()) << "the frames are enabled again";
+
+    Run(ID_KOP_DATAVIEW_CREATE, {Next(), Next(), DisplayFirstItem(), Next(), OwnFinish(), OwnFinish()});
+    ASSERT_EQ(1u, Windows().size());
+    KopTopViewDocTemplate* pWindow = Windows()[0];
+    EXPECT_EQ(UINT(IDR_KOP_TOPVIEW), pWindow->GetResourceId());
+    EXPECT_TRUE(pWindow->m_bOpenModified);
+    ASSERT_NE(nullptr, DocOf(pWindow));
+    EXPECT_TRUE(DocOf(pWindow)->IsModified()) << "closing it asks to save";
+    KopMultiView* pMultiView = pWindow->m_pMultiView;
+    ASSERT_EQ(1, pMultiView->m_dataViews.Count());
+    KopDataView* pView = static_cast<KopDataView*>(pMultiView->m_dataViews.Lookup(1));
+    ASSERT_NE(nullptr, pView->m_pEvent);
+    EXPECT_STREQ(pView->m_pEvent->GetName().Text(), pMultiView->m_viewName.Text()) << "the identity of its view";
+    EXPECT_EQ(5, pMultiView->m_facilityNumber.Get());
+    EXPECT_EQ(1, pView->m_displayEventItems.Count() + pView->m_displayAggregateItems.Count());
+    EXPECT_STREQ(pMultiView->m_viewName.Text(), DocOf(pWindow)->GetTitle());
+    EXPECT_EQ(before, Preferences()) << "nothing is stored";
+    EXPECT_TRUE(RepoRows("SELECT MULTI_VIEW_ID FROM QEL_MULTI_VIEWS WHERE VIEW_NAME = '" +
+                         std::string(pMultiView->m_viewName.Text()) + "'")
+                    .empty());
+    CloseAll();
+}
+
+TEST_P(KopTreeCommands, CreateLikeStartsFromTheStoredViewOrFromANewOne)
+{
+    Open();
+    // A stored multi-view of one data view, listed with the others.
+    KopEvent* pEvent = static_cast<KopEvent*>(Collection().m_events.Lookup(1));
+    KopMultiView* pStored = new KopMultiView(&Collection(), 1);
+    KopDataView* pView = new KopDataView(pStored);
+    pStored->AddDataView(pView);
+    pView->SetEvent(pEvent);
+    pView->m_name.Copy("two items");
+    KopItem* pFirst = static_cast<KopItem*>(pEvent->GetItems().Lookup(1));
+    KopItem* pSecond = static_cast<KopItem*>(pEvent->GetItems().Lookup(2));
+    pView->m_displayEventItems.Append(pFirst);
+    pView->m_displayEventItems.Append(pSecond);
+    pStored->CopyIdentity(pView);
+    ASSERT_TRUE(pStored->Save());
+    delete pStored;
+    Tree().Rebuild();
+
+    struct Case {
+        const char* id;
+        const char* label;
+        int items;
+    };
+    // "saved" has no data views: the wizard gets a new one to fill.
+    const Case cases[] = {{"stored-view", "two items", 2}, {"no-data-views", "saved", 1}};
+    size_t windows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HTREEITEM hItem = Find(c.label);
+        ASSERT_NE(nullptr, hItem);
+        Tree().GetTreeCtrl().SelectItem(hItem);
+        std::deque<KopModalScript::Step> steps = {Next(), Next()};
+        if (c.items == 1) steps.push_back(DisplayFirstItem());
+        steps.push_back(Next());
+        steps.push_back(OwnFinish());
+        steps.push_back(OwnFinish());
+        Run(ID_KOP_DATAVIEW_LIKE, steps);
+        ASSERT_EQ(++windows, Windows().size());
+        KopTopViewDocTemplate* pWindow = Windows().back();
+        EXPECT_TRUE(DocOf(pWindow)->IsModified());
+        ASSERT_EQ(1, pWindow->m_pMultiView->m_dataViews.Count());
+        KopDataView* pCopy = static_cast<KopDataView*>(pWindow->m_pMultiView->m_dataViews.Lookup(1));
+        EXPECT_EQ(c.items, pCopy->m_displayEventItems.Count() + pCopy->m_displayAggregateItems.Count());
+        EXPECT_STREQ(c.label, pWindow->m_pMultiView->m_viewName.Text()) << "a copy of the stored multi-view";
+    }
+    CloseAll();
+}
+
+TEST_P(KopTreeCommands, PreferencesOkReachesTheNextWizardAndWindowCancelChangesNothing)
+{
+    Open();
+    const std::vector<std::string> before = Preferences();
+    KopCollection& c = Collection();
+    const int sortOrder = c.m_nSortOrder, maxRows = c.m_maxRowsRetrieved.Get(), discard = c.m_bDiscardChanges;
+    for (int ok : {0, 1}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        Run(ID_KOP_PREFERENCES, {[ok, sortOrder](CWnd* w) {
+                w->CheckRadioButton(IDC_KOP_SORT_ASCENDING, IDC_KOP_SORT_DESCENDING,
+                                    sortOrder ? IDC_KOP_SORT_ASCENDING : IDC_KOP_SORT_DESCENDING);
+                w->CheckDlgButton(IDC_KOP_ROW_LIMIT_CHECK, BST_CHECKED);
+                w->SetDlgItemText(IDC_KOP_ROW_LIMIT_EDIT, "40");
+                w->CheckDlgButton(IDC_KOP_PREF_DISCARD, BST_CHECKED);
+                KopModalScript::Click(w, ok ? IDOK : IDCANCEL);
+            }});
+        EXPECT_EQ((std::deque<std::string>{"Ardune Trace Data Viewer:  Preferences"}), m_seen);
+        EXPECT_EQ(ok ? 1 - sortOrder : sortOrder, c.m_nSortOrder);
+        EXPECT_EQ(ok ? 40 : maxRows, c.m_maxRowsRetrieved.Get());
+        EXPECT_EQ(ok ? 1 : discard, c.m_bDiscardChanges);
+        EXPECT_EQ(before, Preferences()) << "nothing is stored";
+    }
+
+    // The next wizard's new data view starts from them, and so its window.
+    Run(ID_KOP_DATAVIEW_CREATE, {Next(), Next(), DisplayFirstItem(), Next(), OwnFinish(), OwnFinish()});
+    ASSERT_EQ(1u, Windows().size());
+    KopDataView* pView = static_cast<KopDataView*>(Windows()[0]->m_pMultiView->m_dataViews.Lookup(1));
+    EXPECT_EQ(1 - sortOrder, pView->m_bSortDescending);
+    EXPECT_EQ(40, pView->m_rowLimit.Get());
+    // Discard on close: the modified window closes without its question.
+    CDocument* pDoc = DocOf(Windows()[0]);
+    POSITION pos = pDoc->GetFirstViewPosition();
+    CFrameWnd* pWindowFrame = pDoc->GetNextView(pos)->GetParentFrame();
+    FxTestHook::ClearRecords();
+    pWindowFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(before, Preferences());
+    CloseAll();
+}
+
+TEST_P(KopTreeCommands, UntickingTheWelcomeStoresItAtNextEvenWhenTheWizardIsCancelled)
+{
+    Open();
+    ASSERT_EQ(1, Collection().m_bShowWelcome);
+    Run(ID_KOP_DATAVIEW_CREATE, {[](CWnd* w) {
+                                     CWnd* welcome = Wizard(w)->m_pWelcome;
+                                     welcome->CheckDlgButton(IDC_KOP_WIZ_SHOW_WELCOME, BST_UNCHECKED);
+                                     Wizard(w)->PressButton(PSBTN_NEXT);
+                                 },
+                                 [](CWnd* w) { KopModalScript::Click(w, IDCANCEL); }});
+    EXPECT_TRUE(Windows().empty());
+    std::vector<std::string> stored = RepoRows("SELECT SHOW_WELCOME FROM QEL_VIEW_PREFERENCES");
+    EXPECT_EQ((std::vector<std::string>{"0"}), stored);
+
+    // The next wizard opens on the Event page.
+    int active = -1;
+    Run(ID_KOP_DATAVIEW_CREATE, {[&active](CWnd* w) {
+            active = Wizard(w)->GetActiveIndex();
+            KopModalScript::Click(w, IDCANCEL);
+        }});
+    EXPECT_EQ(1, active);
+    EXPECT_EQ((std::deque<std::string>{"Data View Wizard - Step 1 of 4:  Event"}), m_seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KopTreeCommands, qeltest::AllBackends(), qeltest::BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, KopTree, qeltest::AllBackends(), qeltest::BackendName);
 

@@ -3,6 +3,7 @@
 #include "kopmainframe.h"
 
 #include "kopcollection.h"
+#include "kopdataview.h"
 #include "kopdoc.h"
 #include "kopmessage.h"
 #include "kopmultiview.h"
@@ -12,6 +13,7 @@
 #include "koptopviewview.h"
 #include "kopview.h"
 #include "kopviewdefview.h"
+#include "kopwizard.h"
 #include "qelkop_res.h"
 
 IMPLEMENT_DYNCREATE(KopMainFrame, KopFrameWnd)
@@ -22,8 +24,9 @@ BEGIN_MESSAGE_MAP(KopMainFrame, KopFrameWnd)
     ON_WM_ACTIVATE()
     ON_COMMAND(ID_KOP_DATAVIEW_OPEN, OnOpenDataView)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_OPEN, OnUpdateOpenDataView)
-    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_CREATE, OnUpdateNotYet)
-    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_LIKE, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_DATAVIEW_CREATE, OnCreateDataView)
+    ON_COMMAND(ID_KOP_DATAVIEW_LIKE, OnCreateLikeDataView)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_LIKE, OnUpdateOpenDataView)
     ON_COMMAND(ID_KOP_DATAVIEW_DELETE, OnDeleteDataView)
     ON_UPDATE_COMMAND_UI(ID_KOP_DATAVIEW_DELETE, OnUpdateDeleteDataView)
     ON_COMMAND(ID_KOP_PREFERENCES, OnPreferences)
@@ -122,12 +125,42 @@ void KopMainFrame::OnMultiViewSelected(KopMultiView* pMultiView)
 
 void KopMainFrame::OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard)
 {
-    // Create and Create Like (the wizard) join with the data view wizard.
-    if (pRecord == nullptr || bWizard)
-        return;
-    KopMultiView* pMultiView = new KopMultiView(*pRecord, 0);
-    pMultiView->LoadDataViews();
-    OpenMultiViewWindow(pMultiView, FALSE);
+    KopMultiView* pMultiView = nullptr;
+    KopDataView* pView = nullptr;
+    BOOL bNew = FALSE;
+    if (pRecord != nullptr) {
+        pMultiView = new KopMultiView(*pRecord, 0);
+        pMultiView->LoadDataViews();
+        pView = static_cast<KopDataView*>(pMultiView->m_dataViews.Lookup(1));
+    } else {
+        KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument());
+        if (pDoc == nullptr || pDoc->m_pCollection == nullptr)
+            return;
+        pMultiView = new KopMultiView(pDoc->m_pCollection, 0);
+        bNew = TRUE;
+        bWizard = TRUE;
+    }
+    if (bWizard && pView == nullptr) {
+        // Create, or Create Like of a multi-view without data views: the
+        // wizard needs a data view to fill, so the multi-view gets a new one.
+        pView = new KopDataView(pMultiView);
+        pMultiView->AddDataView(pView);
+    }
+    BOOL bModified = FALSE;
+    if (bWizard) {
+        KopViewerWizard wizard(IDS_KOP_VIEW_WIZARD, pView, this, 0);
+        BeginModal();
+        INT_PTR nResult = wizard.DoModal();
+        EndModal();
+        bModified = TRUE;
+        if (nResult != ID_WIZFINISH) {
+            delete pMultiView;
+            return;
+        }
+    }
+    if (bNew)
+        pMultiView->CopyIdentity(pView);
+    OpenMultiViewWindow(pMultiView, bModified);
 }
 
 void KopMainFrame::OpenMultiViewWindow(KopMultiView* pMultiView, BOOL bModified)
@@ -150,6 +183,16 @@ void KopMainFrame::OnOpenDataView()
     OpenMultiView(GetSelectedMultiView(), FALSE);
 }
 
+void KopMainFrame::OnCreateDataView()
+{
+    OpenMultiView(nullptr, TRUE);
+}
+
+void KopMainFrame::OnCreateLikeDataView()
+{
+    OpenMultiView(GetSelectedMultiView(), TRUE);
+}
+
 void KopMainFrame::OnUpdateOpenDataView(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(GetSelectedMultiView() != nullptr);
@@ -165,11 +208,6 @@ void KopMainFrame::EndModal()
 {
     if (KopDoc* pDoc = static_cast<KopDoc*>(GetActiveDocument()))
         pDoc->EnableAllFrames(TRUE);
-}
-
-void KopMainFrame::OnUpdateNotYet(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
 }
 
 void KopMainFrame::OnPreferences()

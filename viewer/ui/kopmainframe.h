@@ -1,8 +1,7 @@
 // KopMainFrame: the collection window, the one top-level window of a viewer
 // thread.  The category tree (KopView) on the left, the definition pane
 // (KopViewDefView) on the right, and the commands on data views and on the
-// collection.  Create and Create Like stay disabled until the
-// wizard joins.
+// collection.
 #ifndef KOPMAINFRAME_H
 #define KOPMAINFRAME_H
 
@@ -29,8 +28,9 @@ public:
     // The tree's selection changed: the definition pane gets the tree item's
     // multi-view (none for a category), the status bar its description.
     void OnMultiViewSelected(KopMultiView* pMultiView);
-    // Opens the stored multi-view of pRecord in a window of its own (Create
-    // and Create Like, which run the wizard, do nothing yet).
+    // Opens the stored multi-view of pRecord (none: a new one) in a window
+    // of its own; with the wizard (always for a new one) the window opens
+    // modified, and a cancelled wizard discards the multi-view.
     void OpenMultiView(KopMultiViewRecord* pRecord, BOOL bWizard);
     // A window for pMultiView, which its template then owns.
     void OpenMultiViewWindow(KopMultiView* pMultiView, BOOL bModified);
@@ -52,10 +52,11 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnOpenDataView();
+    afx_msg void OnCreateDataView();
+    afx_msg void OnCreateLikeDataView();
     afx_msg void OnUpdateOpenDataView(CCmdUI* pCmdUI);
     afx_msg void OnDeleteDataView();
     afx_msg void OnUpdateDeleteDataView(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
     afx_msg void OnPreferences();
     afx_msg void OnRecomputeStatistics();
     afx_msg void OnUpdateRecomputeStatistics(CCmdUI* pCmdUI);

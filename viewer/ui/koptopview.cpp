@@ -205,7 +205,8 @@ BEGIN_MESSAGE_MAP(KopTopViewMainFrame, KopFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_KOP_MODIFY, OnUpdateViewCommand)
     ON_COMMAND(ID_KOP_PROPERTIES, OnProperties)
     ON_UPDATE_COMMAND_UI(ID_KOP_PROPERTIES, OnUpdateViewCommand)
-    ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN_WIZARD, OnUpdateNotYet)
+    ON_COMMAND(ID_KOP_DRILLDOWN_WIZARD, OnDrilldownWizard)
+    ON_UPDATE_COMMAND_UI(ID_KOP_DRILLDOWN_WIZARD, OnUpdateDrilldownWizard)
 END_MESSAGE_MAP()
 
 KopTopViewMainFrame::KopTopViewMainFrame()
@@ -587,11 +588,6 @@ void KopTopViewMainFrame::OnUpdateSaveAs(CCmdUI* pCmdUI)
 {
     KopTopViewDoc* pDoc = GetTopViewDoc();
     pCmdUI->Enable(!IsBusy() && GetActiveTopView() != nullptr && pDoc != nullptr && pDoc->IsModified());
-}
-
-void KopTopViewMainFrame::OnUpdateNotYet(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
 }
 
 // ---- KopSaveViewAsDlg -------------------------------------------------------------------------------

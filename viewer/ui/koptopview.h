@@ -102,6 +102,11 @@ public:
     void OnModify();
     // Command 35787: the active pane's data view's summary.
     void OnProperties();
+    // Drilldown Wizard (koprefinewizard.cpp): a copy of the active pane's
+    // view, restricted to its selected row, through the drilldown wizard
+    // into a new drilldown multi-view that opens modified.
+    afx_msg void OnDrilldownWizard();
+    afx_msg void OnUpdateDrilldownWizard(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CProgressCtrl m_wndProgress;
@@ -124,7 +129,6 @@ protected:
     afx_msg void OnCancel();
     afx_msg void OnSaveAs();
     afx_msg void OnUpdateSaveAs(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateNotYet(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDrilldown(CCmdUI* pCmdUI);
     afx_msg void OnUpdateViewCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
