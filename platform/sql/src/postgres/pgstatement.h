@@ -71,8 +71,8 @@ private:
     // Sets *can when the cursor may read the query without its DISTINCT;
     // false when asking the server failed.
     bool CanDropRepeatsHere(bool* can, Error* err);
-    // The current row as a key equal for rows the server counts as equal.
-    std::string RowKey() const;
+    // The current row as a key, equal for rows the server counts as equal.
+    void RowKey(std::string* key) const;
 
     static const int kFirstBatch = 100;
     static const int kBatch = 5000;
@@ -93,6 +93,7 @@ private:
     bool m_firstBatchDue = false;
     bool m_distinctHere = false;
     std::unordered_set<std::string> m_seen;
+    std::string m_key;              // the current row's key, its room kept
 };
 
 }  // namespace qelsql

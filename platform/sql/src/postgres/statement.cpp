@@ -79,8 +79,9 @@ void AppendValueKey(Oid type, const char* text, std::string* key)
         ++text;
         --n;
     }
-    key->append(std::to_string(n));
-    key->push_back(':');
+    const uint32_t length = static_cast<uint32_t>(n);
+    key->push_back('V');
+    key->append(reinterpret_cast<const char*>(&length), sizeof length);
     key->append(text, n);
 }
 
@@ -324,20 +325,21 @@ int PgStatement::Fetch(Error* err)
 {
     for (;;) {
         const int r = Advance(err);
-        if (r != 1 || !m_distinctHere || m_seen.insert(RowKey()).second) return r;
+        if (r != 1 || !m_distinctHere) return r;
+        RowKey(&m_key);
+        if (m_seen.insert(m_key).second) return r;
         --m_rows;   // a repeat of a row already answered
     }
 }
 
-std::string PgStatement::RowKey() const
+void PgStatement::RowKey(std::string* key) const
 {
-    std::string key;
+    key->clear();
     for (size_t c = 0; c < m_prepared->columnTypes.size(); ++c) {
         const char* text = Value(static_cast<int>(c));
-        if (!text) key.push_back('N');
-        else AppendValueKey(m_prepared->columnTypes[c], text, &key);
+        if (!text) key->push_back('N');
+        else AppendValueKey(m_prepared->columnTypes[c], text, key);
     }
-    return key;
 }
 
 int PgStatement::Advance(Error* err)
