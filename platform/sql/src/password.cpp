@@ -3,9 +3,13 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace qelsql {
@@ -56,6 +60,65 @@ bool Derive(const std::string& password, const std::vector<unsigned char>& salt,
                              out) == 1;
 }
 
+// Checks that already succeeded in this process.  Every connection a
+// thread opens checks its password again, and the derivation is slow on
+// purpose; a success is remembered as the stored form it matched and a
+// digest of the offered password under a key drawn at random for this
+// process, never the password itself.  A different stored form (the
+// password was changed) or a different password misses and is derived in
+// full.
+class VerifiedMemo {
+public:
+    bool Contains(const std::string& stored, const std::string& password)
+    {
+        std::string digest;
+        if (!Digest(stored, password, &digest)) return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entries.count(std::make_pair(stored, digest)) != 0;
+    }
+
+    void Add(const std::string& stored, const std::string& password)
+    {
+        std::string digest;
+        if (!Digest(stored, password, &digest)) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A few users per process is the normal case; many more only cost
+        // their derivation again.
+        if (m_entries.size() >= kMaxEntries) m_entries.clear();
+        m_entries.emplace(stored, digest);
+    }
+
+private:
+    static const size_t kMaxEntries = 256;
+
+    bool Digest(const std::string& stored, const std::string& password, std::string* out)
+    {
+        std::call_once(m_keyOnce, [this] { m_keyed = RAND_bytes(m_key, sizeof m_key) == 1; });
+        if (!m_keyed) return false;
+        // The stored form's length first, so no two pairs make one input.
+        const std::string input = std::to_string(stored.size()) + ":" + stored + password;
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int macLen = 0;
+        if (!HMAC(EVP_sha256(), m_key, sizeof m_key, reinterpret_cast<const unsigned char*>(input.data()),
+                  input.size(), mac, &macLen))
+            return false;
+        out->assign(reinterpret_cast<const char*>(mac), macLen);
+        return true;
+    }
+
+    std::once_flag m_keyOnce;
+    bool m_keyed = false;
+    unsigned char m_key[32] = {};
+    std::mutex m_mutex;
+    std::set<std::pair<std::string, std::string>> m_entries;
+};
+
+VerifiedMemo& Memo()
+{
+    static VerifiedMemo memo;
+    return memo;
+}
+
 }  // namespace
 
 std::string HashPassword(const std::string& password)
@@ -81,9 +144,12 @@ bool VerifyPassword(const std::string& password, const std::string& stored)
     std::vector<unsigned char> salt, expected;
     if (!Unhex(stored.substr(b + 1, c - b - 1), &salt) || !Unhex(stored.substr(c + 1), &expected)) return false;
     if (salt.empty() || expected.size() != kHashBytes) return false;
+    if (Memo().Contains(stored, password)) return true;
     unsigned char hash[kHashBytes];
     if (!Derive(password, salt, iterations, hash, sizeof hash)) return false;
-    return CRYPTO_memcmp(hash, expected.data(), kHashBytes) == 0;
+    if (CRYPTO_memcmp(hash, expected.data(), kHashBytes) != 0) return false;
+    Memo().Add(stored, password);
+    return true;
 }
 
 }  // namespace qelsql

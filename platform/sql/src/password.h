@@ -12,7 +12,8 @@ namespace qelsql {
 std::string HashPassword(const std::string& password);
 
 // True when password matches the stored form (false for any stored text
-// that is not of the form above).
+// that is not of the form above).  A pair that matched once in this process
+// is answered again without the derivation.
 bool VerifyPassword(const std::string& password, const std::string& stored);
 
 }  // namespace qelsql

@@ -46,4 +46,37 @@ TEST(PasswordHash, MalformedStoredFormsMatchNothing)
     }
 }
 
+// Every connection checks its password again, so a success is remembered;
+// what is remembered must never let through a pair that does not match.
+TEST(PasswordHash, ARememberedMatchLetsNoOtherPairThrough)
+{
+    const std::string stored = qelsql::HashPassword("tapir");
+    ASSERT_TRUE(qelsql::VerifyPassword("tapir", stored));
+    ASSERT_TRUE(qelsql::VerifyPassword("tapir", stored));
+    // The stored form with one digit of its hash changed, and with the
+    // rounds changed: the form the user's row now holds is checked again.
+    std::string flipped = stored;
+    flipped.back() = flipped.back() == '0' ? '1' : '0';
+    const std::string rounds = "pbkdf2-sha256$19999" + stored.substr(stored.find('$', 14));
+    const struct {
+        const char* id;
+        std::string password, stored;
+    } cases[] = {
+        {"wrong password", "okapi", stored},
+        {"password with a trailing blank", "tapir ", stored},
+        {"password changed to another", "tapir", qelsql::HashPassword("okapi")},
+        {"hash digit changed", "tapir", flipped},
+        {"rounds changed", "tapir", rounds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_FALSE(qelsql::VerifyPassword(c.password, c.stored));
+    }
+    // The new stored form of a changed password matches its own password.
+    const std::string changed = qelsql::HashPassword("okapi");
+    EXPECT_TRUE(qelsql::VerifyPassword("okapi", changed));
+    EXPECT_FALSE(qelsql::VerifyPassword("tapir", changed));
+    EXPECT_TRUE(qelsql::VerifyPassword("tapir", stored));
+}
+
 }  // namespace

@@ -251,6 +251,86 @@ TEST_P(ViewerDialect, RowsReadInBatchesBesideOtherStatementsOfTheSession)
     EXPECT_EQ(Rows{"5000"}, RunSql(*s_, "SELECT COUNT(*) FROM many"));
 }
 
+// A stream over SELECT DISTINCT answers the rows the whole query answers,
+// each once, whether the server or the stream leaves out the repeats: a
+// numeric value given with another scale, a padded text, a zero with a
+// sign and a null repeat their rows; repeats also come in later batches.
+TEST_P(ViewerDialect, ADistinctStreamAnswersTheRowsOfTheWholeQuery)
+{
+    const bool pg = GetParam() == Backend::Postgres;
+    db_->Exec(std::string("CREATE TABLE reps (k INTEGER, n NUMERIC, f ") + (pg ? "DOUBLE PRECISION" : "REAL") +
+              ", c CHAR(4), t VARCHAR(8));"
+              "INSERT INTO reps VALUES (1, 1.5, 0, 'ab', 'x');"
+              "INSERT INTO reps VALUES (1, 1.50, '-0', 'ab  ', 'x');"
+              "INSERT INTO reps VALUES (1, 1.5, 0, 'ab', NULL);"
+              "INSERT INTO reps VALUES (1, 1.5, 0, 'ab', NULL);"
+              "INSERT INTO reps VALUES (2, 2, 0.1, 'ab', '');"
+              "INSERT INTO reps VALUES (2, 2.000, 0.1, 'ab', '');"
+              "INSERT INTO reps VALUES (2, 20, 0.1, 'ab', '');"
+              "INSERT INTO reps VALUES (2, 2, 0.30000000000000004, 'ab', '');"
+              "INSERT INTO reps VALUES (2, 2, 0.3, 'ab', '');" +
+              (pg ? "CREATE TABLE many7 (id INTEGER); INSERT INTO many7 SELECT g % 7 FROM generate_series(1, 12000) g"
+                  : "CREATE TABLE many7 (id INTEGER); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 12000) INSERT INTO many7 SELECT i % 7 FROM n"));
+    // A row as text: numbers by value (-0 as 0), texts as read.  Padded
+    // texts are equal on PostgreSQL only.
+    auto read = [&](const std::string& sql, bool batches, Rows* rows) {
+        Error err;
+        auto st = s_->Prepare(sql, &err);
+        ASSERT_TRUE(st) << err.detail;
+        ASSERT_TRUE(batches ? st->ExecuteInBatches(&err) : st->Execute(&err)) << err.detail;
+        int r;
+        while ((r = st->Fetch(&err)) == 1) {
+            std::string row;
+            for (int c = 0; c < st->ColumnCount(); ++c) {
+                if (st->IsNull(c)) {
+                    row += "|null";
+                } else if (st->Column(c).kind == qelsql::Kind::Number) {
+                    double v = 0;
+                    ASSERT_TRUE(st->GetNumber(c, &v, &err));
+                    char text[40];
+                    snprintf(text, sizeof text, "|%.17g", v + 0.0);
+                    row += text;
+                } else {
+                    row += "|" + st->GetText(c);
+                }
+            }
+            rows->push_back(row);
+        }
+        ASSERT_EQ(0, r) << err.detail;
+        EXPECT_EQ(static_cast<int64_t>(rows->size()), st->RowsAffected());
+    };
+    const struct {
+        const char* id;
+        const char* sql;
+        size_t rows;
+        bool ordered;
+    } cases[] = {
+        {"every-kind-of-repeat", "SELECT DISTINCT k, n, f, c, t FROM reps", pg ? 6u : 7u, false},
+        {"one-column", "SELECT DISTINCT k FROM reps WHERE k > 0", 2, false},
+        {"repeats-in-later-batches", "SELECT DISTINCT id FROM many7", 7, false},
+        {"ordered-inside-a-subquery", "SELECT DISTINCT k FROM (SELECT k FROM reps ORDER BY n) q", 2, false},
+        {"count", "SELECT DISTINCT COUNT(*) FROM reps", 1, false},
+        {"rownum-before-distinct", "SELECT DISTINCT k FROM reps WHERE ROWNUM <= 4", 1, false},
+        {"limit-after-distinct", "SELECT DISTINCT k FROM reps LIMIT 2", 2, false},
+        {"order-by-after-distinct", "SELECT DISTINCT k, n FROM reps ORDER BY k DESC, n", 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Rows whole, streamed;
+        read(c.sql, false, &whole);
+        read(c.sql, true, &streamed);
+        EXPECT_EQ(c.rows, streamed.size());
+        if (!c.ordered) {
+            std::sort(whole.begin(), whole.end());
+            std::sort(streamed.begin(), streamed.end());
+        }
+        EXPECT_EQ(whole, streamed);
+        Error err;
+        ASSERT_TRUE(s_->Commit(&err)) << err.detail;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ViewerDialect, qeltest::AllBackends(), qeltest::BackendName);
 
 }  // namespace

@@ -41,6 +41,10 @@ struct PgPrepared {
     std::vector<Oid> paramTypes;      // [n-1]: the type the server gave :n
     std::vector<ColumnInfo> columns;
     std::vector<Oid> columnTypes;
+    // The query without its leading DISTINCT, when a cursor may read it so
+    // and drop repeated rows itself (statement.cpp); worked out once.
+    bool distinctChecked = false;
+    std::string withoutDistinct;
 };
 
 // One logged-on PostgreSQL session.  Invariants:
@@ -82,6 +86,10 @@ public:
     // Whether pg_class holds name with that relkind ("S" sequence, "i" index).
     bool ClassExists(const std::string& name, const char* relkind, bool* exists, Error* err);
     PGconn* Conn() const { return m_conn; }
+    // Sets *exact when the server writes every float as its shortest exact
+    // text, so two floats with one text are equal (asked once per session);
+    // false when asking failed.
+    bool FloatTextIsExact(bool* exact, Error* err);
 
 private:
     explicit PgSession(PGconn* conn, std::string database) : m_conn(conn), m_database(std::move(database)) {}
@@ -102,6 +110,7 @@ private:
     int m_counter = 0;                // names of prepared statements
     bool m_elapsedReady = false;      // the function elapsed exists in the database
     int64_t m_transactions = 0;       // BEGINs sent
+    int m_floatTextExact = -1;        // FloatTextIsExact: -1 not yet asked
 };
 
 // Answers result when it carries no error, else clears it and sets err.

@@ -4,6 +4,8 @@
 
 #include "pgbackend.h"
 
+#include <unordered_set>
+
 namespace qelsql {
 
 // The select-list item of a described statement, from its type and modifier.
@@ -32,7 +34,9 @@ struct PgParams {
 //      current batch of the server cursor m_cursor; m_row is the current row
 //      of m_result, -1 before its first;
 //   3. m_cursor is empty, or names a cursor declared in the session's
-//      transaction number m_cursorTransaction and not yet closed.
+//      transaction number m_cursorTransaction and not yet closed;
+//   4. with m_distinctHere the cursor reads the query without its DISTINCT
+//      and m_seen holds the key of every row Fetch has answered.
 // States: prepared --Execute--> rows available --Fetch...--> done.
 class PgStatement : public Statement {
 public:
@@ -62,6 +66,13 @@ private:
     // on failure.
     int FetchBatch(Error* err);
     void CloseCursor();
+    // Moves to the next row of the result or cursor: 1, 0 at the end, -1.
+    int Advance(Error* err);
+    // Sets *can when the cursor may read the query without its DISTINCT;
+    // false when asking the server failed.
+    bool CanDropRepeatsHere(bool* can, Error* err);
+    // The current row as a key, equal for rows the server counts as equal.
+    void RowKey(std::string* key) const;
 
     static const int kFirstBatch = 100;
     static const int kBatch = 5000;
@@ -80,6 +91,9 @@ private:
     bool m_cursorDone = false;
     int m_batches = 0;              // 1 while the statement reads through a cursor
     bool m_firstBatchDue = false;
+    bool m_distinctHere = false;
+    std::unordered_set<std::string> m_seen;
+    std::string m_key;              // the current row's key, its room kept
 };
 
 }  // namespace qelsql

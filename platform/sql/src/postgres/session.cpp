@@ -6,6 +6,8 @@
 #include "lexer.h"
 #include "pgstatement.h"
 
+#include <cstdlib>
+
 namespace qelsql {
 
 namespace {
@@ -232,6 +234,20 @@ bool PgSession::ClassExists(const std::string& name, const char* relkind, bool* 
     if (!r) return false;
     *exists = PQntuples(r) > 0;
     PQclear(r);
+    return true;
+}
+
+bool PgSession::FloatTextIsExact(bool* exact, Error* err)
+{
+    if (m_floatTextExact < 0) {
+        // Below 1 the server rounds floats to 15 digits, and two unequal
+        // values may share a text.
+        PGresult* r = Guarded([&] { return PQexec(m_conn, "SHOW extra_float_digits"); }, err);
+        if (!r) return false;
+        m_floatTextExact = PQntuples(r) == 1 && std::atoi(PQgetvalue(r, 0, 0)) >= 1 ? 1 : 0;
+        PQclear(r);
+    }
+    *exact = m_floatTextExact == 1;
     return true;
 }
 

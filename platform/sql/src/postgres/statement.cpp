@@ -18,7 +18,8 @@ namespace {
 // Type identifiers of the server's built-in types.
 enum : Oid {
     kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-    kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kNumeric = 1700,
+    kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+    kNumeric = 1700,
 };
 
 bool IsNumberType(Oid t)
@@ -50,6 +51,68 @@ std::string Unbytea(const char* text)
 // A whole number as the server's integer types take it: rounded half away
 // from zero, as a number column stores a fraction.
 int64_t Rounded(double v) { return static_cast<int64_t>(std::llround(v)); }
+
+// Whether the server writes one text per value of the type, once
+// AppendValueKey has evened out the few texts of one value, so that equal
+// rows are found by their texts (text columns compare byte by byte under
+// the deterministic collations this system uses).  Other types (intervals,
+// zoned times) keep the server's DISTINCT.
+bool KeyedByText(Oid t)
+{
+    return t == kBool || t == kInt8 || t == kInt2 || t == kInt4 || t == kOid || t == kNumeric || t == kText ||
+           t == kVarchar || t == kBpchar || t == kName || t == kBytea || t == kDate || t == kTimestamp ||
+           t == kFloat4 || t == kFloat8;
+}
+
+// Appends one key for all texts of one value: a numeric is written with the
+// scale it was stored with (1.50 is 1.5), a padded text with its blanks,
+// and a float zero with its sign.
+void AppendValueKey(Oid type, const char* text, std::string* key)
+{
+    size_t n = std::strlen(text);
+    if (type == kNumeric && std::strchr(text, '.')) {
+        while (n > 0 && text[n - 1] == '0') --n;
+        if (n > 0 && text[n - 1] == '.') --n;
+    } else if (type == kBpchar) {
+        while (n > 0 && text[n - 1] == ' ') --n;
+    } else if ((type == kFloat4 || type == kFloat8) && std::strcmp(text, "-0") == 0) {
+        ++text;
+        --n;
+    }
+    const uint32_t length = static_cast<uint32_t>(n);
+    key->push_back('V');
+    key->append(reinterpret_cast<const char*>(&length), sizeof length);
+    key->append(text, n);
+}
+
+// The query without its leading DISTINCT, or empty when DISTINCT is not
+// the last step of the query: a DISTINCT ON, or an ORDER BY, LIMIT, OFFSET,
+// FETCH, set operation or locking clause after it at the outer level.
+std::string WithoutLeadingDistinct(const std::string& sql)
+{
+    std::vector<Token> t = Lex(sql);
+    auto next = [&](size_t i) {
+        for (++i; i < t.size() && (t[i].Is(Tok::Space) || t[i].Is(Tok::Comment)); ++i) {
+        }
+        return i;
+    };
+    const size_t select = next(static_cast<size_t>(-1));
+    if (select >= t.size() || !t[select].IsWord("SELECT")) return std::string();
+    const size_t distinct = next(select);
+    if (distinct >= t.size() || !t[distinct].IsWord("DISTINCT")) return std::string();
+    const size_t after = next(distinct);
+    if (after < t.size() && t[after].IsWord("ON")) return std::string();
+    int depth = 0;
+    for (size_t i = after; i < t.size(); ++i) {
+        if (t[i].IsPunct("(")) ++depth;
+        else if (t[i].IsPunct(")")) --depth;
+        else if (depth == 0 && t[i].Is(Tok::Word))
+            for (const char* w : {"ORDER", "LIMIT", "OFFSET", "FETCH", "UNION", "INTERSECT", "EXCEPT", "FOR"})
+                if (t[i].IsWord(w)) return std::string();
+    }
+    t.erase(t.begin() + static_cast<long>(distinct));
+    return Join(t);
+}
 
 }  // namespace
 
@@ -217,6 +280,8 @@ bool PgStatement::BuildParams(PgParams* p, Error* err) const
 void PgStatement::Reset()
 {
     CloseCursor();
+    m_distinctHere = false;
+    m_seen.clear();
     m_batches = 0;
     m_cursorDone = false;
     PQclear(m_result);
@@ -257,6 +322,27 @@ bool PgStatement::Execute(Error* err)
 }
 
 int PgStatement::Fetch(Error* err)
+{
+    for (;;) {
+        const int r = Advance(err);
+        if (r != 1 || !m_distinctHere) return r;
+        RowKey(&m_key);
+        if (m_seen.insert(m_key).second) return r;
+        --m_rows;   // a repeat of a row already answered
+    }
+}
+
+void PgStatement::RowKey(std::string* key) const
+{
+    key->clear();
+    for (size_t c = 0; c < m_prepared->columnTypes.size(); ++c) {
+        const char* text = Value(static_cast<int>(c));
+        if (!text) key->push_back('N');
+        else AppendValueKey(m_prepared->columnTypes[c], text, key);
+    }
+}
+
+int PgStatement::Advance(Error* err)
 {
     if (!m_executed || !m_isQuery) {
         err->Set(kFetchOutOfSequence, "fetch before execute");
@@ -344,8 +430,13 @@ bool PgStatement::ExecuteInBatches(Error* err)
     if (!BuildParams(&params, err)) return false;
     // A cursor lives in a transaction: the query begins one when none is open.
     if (!m_session->BeginIfNeeded(err)) return false;
+    // The server's DISTINCT reads every row before it answers the first;
+    // where the texts tell equal rows apart, the cursor reads the rows as
+    // they come and leaves out each row it answered before.
+    if (!CanDropRepeatsHere(&m_distinctHere, err)) return false;
     const std::string name = m_session->NextCursorName();
-    const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_t->sql;
+    const std::string declare =
+        "DECLARE " + name + " NO SCROLL CURSOR FOR " + (m_distinctHere ? m_prepared->withoutDistinct : m_t->sql);
     const int n = static_cast<int>(m_binds.size());
     PGresult* r = m_session->Guarded(
         [&] {
@@ -360,6 +451,23 @@ bool PgStatement::ExecuteInBatches(Error* err)
     m_batches = 1;   // the first batch is still to come
     m_firstBatchDue = true;
     m_executed = true;
+    return true;
+}
+
+bool PgStatement::CanDropRepeatsHere(bool* can, Error* err)
+{
+    *can = false;
+    if (!m_prepared->distinctChecked) {
+        bool keyed = true;
+        for (Oid type : m_prepared->columnTypes) keyed = keyed && KeyedByText(type);
+        if (keyed) m_prepared->withoutDistinct = WithoutLeadingDistinct(m_t->sql);
+        m_prepared->distinctChecked = true;
+    }
+    if (m_prepared->withoutDistinct.empty()) return true;
+    bool exact = true;
+    for (Oid type : m_prepared->columnTypes)
+        if ((type == kFloat4 || type == kFloat8) && exact && !m_session->FloatTextIsExact(&exact, err)) return false;
+    *can = exact;
     return true;
 }
 
