@@ -233,32 +233,6 @@ TEST_P(KopViewer, StartsClosesAndStartsAgainForTheSameCollection)
     EXPECT_EQ(0, AfxOleGetLockCount());
 }
 
-// Two viewers whose first loads meet on fresh databases: each makes the
-// repository's view tables and the relationship tables when it finds them
-// missing, and neither may fail because the other made them first.
-TEST_P(KopViewer, TwoFirstLoadsAtOnceBothOpenTheirWindows)
-{
-    long a = Format("eta", {kopfix::Segment(1)});
-    long b = Format("theta", {kopfix::Segment(2)});
-    KopApp* first = Start(a, "eta", "", false);
-    KopApp* second = Start(b, "theta", "", false);
-    ASSERT_NE(nullptr, first);
-    ASSERT_NE(nullptr, second);
-    EXPECT_EQ(1u, first->ResumeThread());
-    EXPECT_EQ(1u, second->ResumeThread());
-    HWND hFirst = Frame(first);
-    HWND hSecond = Frame(second);
-    ASSERT_NE(HWND(NULL), hFirst);
-    ASSERT_NE(HWND(NULL), hSecond);
-    EXPECT_EQ(std::string("'eta'") + kTitleSuffix, Text(hFirst));
-    EXPECT_EQ(std::string("'theta'") + kTitleSuffix, Text(hSecond));
-    EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
-    ::PostMessage(hFirst, WM_CLOSE, 0, 0);
-    ::PostMessage(hSecond, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0u, WaitForEnd(first));
-    EXPECT_EQ(0u, WaitForEnd(second));
-}
-
 TEST_P(KopViewer, CloseRequestBeforeTheLoopEndsTheThreadAtOnce)
 {
     long n = Format("beta", {kopfix::Segment(1)});

@@ -548,6 +548,71 @@ TEST_P(KopPre, EnsureIndexAgainstExistingIndexes)
     }
 }
 
+// Two viewer threads of one process whose first loads meet on fresh
+// databases: each finds the repository's view tables and the relationship
+// tables missing, and neither may fail on the tables the other made first.
+// The loads run on threads of their own, each with its own connections, as
+// viewer threads do; both start at one signal.
+struct FirstLoad {
+    HANDLE hGo;
+    std::string target, repo;
+    long number;
+    const char* name;
+    int events = -1;
+    std::string failure;
+};
+
+DWORD WINAPI RunFirstLoad(LPVOID arg)
+{
+    FirstLoad* load = static_cast<FirstLoad*>(arg);
+    try {
+        KYDB_Connection::ConnectToTarget(KYST_String(load->target));
+        KYDB_Connection::ConnectToRepository(KYST_String(load->repo));
+        ::WaitForSingleObject(load->hGo, INFINITE);
+        KopCollection c(KYVA_Int(static_cast<int>(load->number)), load->name, KYST_String(load->target));
+        c.Load();
+        load->events = c.m_events.Count();
+    } catch (const KYEX_Exception& e) {
+        KYST_String stack;
+        KYMM_Message::DumpMessages(stack, 1, 80);
+        load->failure = "exception " + std::to_string(e.Status()) + ": " + stack.Str();
+    }
+    KYDB_Connection::DisconnectTarget();
+    KYDB_Connection::DisconnectRepository();
+    return 0;
+}
+
+TEST_P(KopPre, TwoFirstLoadsAtOnceBothLoad)
+{
+    long a = Format("eta", "8.0", {Segment(1)});
+    long b = Format("theta", "8.0", {Segment(2)});
+    kopfake::SetChoose(ClearChoices);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0) {
+            Fresh();
+            kopfake::SetChoose(ClearChoices);
+            a = Format("eta", "8.0", {Segment(1)});
+            b = Format("theta", "8.0", {Segment(2)});
+        }
+        HANDLE hGo = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        FirstLoad loads[2] = {{hGo, m_target->Connect(), m_repo->Connect(), a, "eta"},
+                              {hGo, m_target->Connect(), m_repo->Connect(), b, "theta"}};
+        HANDLE threads[2];
+        for (int i = 0; i < 2; ++i) threads[i] = ::CreateThread(nullptr, 0, RunFirstLoad, &loads[i], 0, nullptr);
+        ::SetEvent(hGo);
+        ::WaitForMultipleObjects(2, threads, TRUE, INFINITE);
+        for (HANDLE h : threads) ::CloseHandle(h);
+        ::CloseHandle(hGo);
+        for (const FirstLoad& load : loads) {
+            SCOPED_TRACE(load.name);
+            EXPECT_EQ("", load.failure);
+            EXPECT_EQ(1, load.events);
+        }
+        EXPECT_EQ("", Texts());
+    }
+}
+
 TEST(KopScriptNames, OnlyPlainFileNamesPass)
 {
     struct {
