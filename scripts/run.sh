@@ -46,8 +46,11 @@ mkdir -p "$bin/asonde80/admin/fdfwork"
 # installers leave it (keys under HKEY_CLASSES_ROOT): the Java runtime is
 # the launcher tests' stand-in, copied as jrew.exe, which writes the
 # command line it was started with to the file SHIFTDESK_STANDIN_OUT names.
+# That line holds the repository's logon: the folder "tool" for it is the
+# owner's alone.
 winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 mkdir -p "$demo/jre/bin"
+mkdir -p -m 700 "$demo/tool"
 cp "$bin/javastandin.exe.so" "$demo/jre/bin/jrew.exe"
 shiftkey() {   # KEY VALUE-NAME (empty: the default value) TEXT
   if [ -n "$2" ]; then

@@ -659,9 +659,11 @@ protected:
         FxTestHook::ClearRecords();
         EXPECT_EQ(1, pMeta->Initialize(&document, &session, &statement));
         EXPECT_TRUE(BoxTexts().empty()) << testing::PrintToString(BoxTexts());
-        for (int table = HLXMetaData::VSession; table <= HLXMetaData::PlanTable; ++table)
-            if (table != 9)   // no object behind it
+        for (int table = HLXMetaData::VSession; table <= HLXMetaData::PlanTable; ++table) {
+            if (table != 9) {   // no object behind it
                 EXPECT_EQ(1, pMeta->IsTableAvailable(HLXMetaData::AvailableTables(table))) << "table " << table;
+            }
+        }
 
         auto walk = [pMeta](int type) {
             std::vector<std::string> texts;
