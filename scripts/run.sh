@@ -42,9 +42,34 @@ tclsh "$QEL_ROOT/platform/node/tools/make_demo_nodes.tcl" "$demo/nodes" "$bin/ov
 mkdir -p "$bin/asonde80/admin/fdfwork"
 "$WINE64" "$bin/fdfdemo.exe.so" "Z:$bin/asonde80/admin/fdfwork"
 
+# The console tool launcher's installation as the runtime's and the tool's
+# installers leave it (keys under HKEY_CLASSES_ROOT): the Java runtime is
+# the launcher tests' stand-in, copied as jrew.exe, which writes the
+# command line it was started with to the file SHIFTDESK_STANDIN_OUT names.
+# That line holds the repository's logon: the folder "tool" for it is the
+# owner's alone.
+winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
+mkdir -p "$demo/jre/bin"
+mkdir -p -m 700 "$demo/tool"
+cp "$bin/javastandin.exe.so" "$demo/jre/bin/jrew.exe"
+shiftkey() {   # KEY VALUE-NAME (empty: the default value) TEXT
+  if [ -n "$2" ]; then
+    "$WINE64" reg add "HKCR\\$1" /v "$2" /d "$3" /f >/dev/null
+  else
+    "$WINE64" reg add "HKCR\\$1" /ve /d "$3" /f >/dev/null
+  fi
+}
+shiftkey 'ArduneVistral.155\JRE_Requirements\VERSION' '' 1.1.8
+shiftkey 'JavaRuntimeEnvironment.1.1.8\Paths' BINPATH "$(winpath "$demo/jre/bin")"
+shiftkey 'JavaRuntimeEnvironment.1.1.8\Paths' CLASSPATH "$(winpath "$demo/jre/lib/rt.jar")"
+shiftkey 'ArduneVistral.155\Paths\CLASSPATH' '' "$(winpath "$bin/zub/zub.jar")"
+shiftkey 'ArduneVistral.155\Paths\ARDUNE_HOME' '' "$(winpath "$bin")"
+shiftkey 'ArduneVistral.155\Timeout' '' 30
+
 # The node alpha's database service ONYX is a traced database of its own
 # (onyx.db, SQLite with either back end): the wizard's limit pages log on
-# to it (user tracer, password tracer_pw) and offer its users and wait events.
+# to it (user tracer, password tracer_pw) and offer its users and wait events,
+# and a client of the metadata library finds its session-monitoring views.
 # The repository: one SQLite file with the demo user, or with --postgres
 # the database qel_demo of the PostgreSQL server, owned by the demo user.
 # The trace manager creates its tables through the repository manager when
@@ -96,6 +121,28 @@ INSERT INTO qel_dict_all_users (username, user_id) VALUES
 INSERT INTO qel_dict_event_name (name, "event#") VALUES
   ('buffer pin wait', 1), ('log flush wait', 2), ('row lock wait', 3), ('page read wait', 4),
   ('page write wait', 5), ('queue slot wait', 6);
+-- The session-monitoring dictionary that the metadata library reads: the
+-- views tracer sees, the session view's columns, the statistics with their
+-- class numbers, the audit actions and the version line.
+DELETE FROM qel_dict_all_catalog;
+DELETE FROM qel_dict_all_tab_columns;
+DELETE FROM qel_dict_statname;
+DELETE FROM qel_dict_audit_actions;
+DELETE FROM qel_dict_version;
+INSERT INTO qel_dict_all_catalog (owner, table_name, table_type) VALUES
+  ('PUBLIC', 'V$SESSION', 'SYNONYM'), ('PUBLIC', 'V$STATNAME', 'SYNONYM'), ('PUBLIC', 'V$SESSTAT', 'SYNONYM'),
+  ('PUBLIC', 'V$SQLTEXT', 'SYNONYM'), ('PUBLIC', 'V$OPEN_CURSOR', 'SYNONYM'), ('PUBLIC', 'V$LOCK', 'SYNONYM'),
+  ('PUBLIC', 'V$ROLLNAME', 'SYNONYM'), ('PUBLIC', 'DBA_OBJECTS', 'SYNONYM'), ('PUBLIC', 'AUDIT_ACTIONS', 'SYNONYM'),
+  ('SYS', 'PLAN_TABLE', 'TABLE');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 121)
+INSERT INTO qel_dict_all_tab_columns (owner, table_name, column_name, column_id)
+  SELECT 'SYS', 'V_$SESSION', printf('ONYX_FIELD_%03d', i), i FROM n;
+INSERT INTO qel_dict_statname (name, class) VALUES
+  ('sessions opened', 1), ('calls received', 1), ('log records written', 2), ('lock requests', 4),
+  ('pages read', 8), ('pages written', 8), ('sorts in memory', 64), ('queue slots taken', 128);
+INSERT INTO qel_dict_audit_actions (action, name) VALUES
+  (0, 'UNKNOWN'), (1, 'CREATE TABLE'), (2, 'INSERT'), (3, 'SELECT'), (6, 'UPDATE'), (7, 'DELETE');
+INSERT INTO qel_dict_version (banner) VALUES ('Onyx traced database, demo edition');
 SQL
 
 # The console's configuration: the repository logon it hands out and the

@@ -5,6 +5,8 @@
 // and the message boxes answered by the test.
 #include "shiftdesktestapp.h"
 
+#include "shiftdeskinstall.h"
+
 #include "qeltestsupport.h"
 
 #include "fxtesthook.h"
@@ -20,11 +22,8 @@
 namespace
 {
 
-const char kVersion[] = "1.1.8";
-const char kVistral[] = "ArduneVistral.155";
-const char kRuntimePaths[] = "JavaRuntimeEnvironment.1.1.8\\Paths";
-const char kClassKey[] = "CLSID\\{A2941FC1-36F0-4E3D-A110-41BD0A3CCF13}";
-const char kMain[] = "ardune.ovlo.zub.ZubVis";
+using namespace shiftfix;
+
 const char kDialogCaption[] = "Debug Application Startup";
 
 const char kConsoleWithLogon[] = "[repository]\n"
@@ -34,18 +33,6 @@ const char kConsoleWithLogon[] = "[repository]\n"
                                  "role = SYSOPER\n";
 // The password as the command line writes it (inside a quoted argument).
 const char kWrittenPassword[] = "p4ss \\\"word";
-
-// Writes a text value (REG_SZ) of key under HKEY_CLASSES_ROOT; the value
-// name "" is the default value.
-void SetClassesValue(const std::string& key, const char* name, const std::string& text)
-{
-    HKEY hKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                               nullptr, &hKey, nullptr))
-        << key;
-    ::RegSetValueExA(hKey, *name ? name : nullptr, 0, REG_SZ, (const BYTE*)text.c_str(), (DWORD)text.size() + 1);
-    ::RegCloseKey(hKey);
-}
 
 // Writes a value of another type.
 void SetClassesRawValue(const std::string& key, const char* name, DWORD dwType, const void* pData, DWORD cb)
@@ -81,37 +68,6 @@ bool SetClassesKeySecurity(const std::string& key, const char* sddl)
     }
     ::LocalFree(pSD);
     return bDone;
-}
-
-std::string EnvironmentValue(const char* name)
-{
-    char value[8192];
-    DWORD n = ::GetEnvironmentVariableA(name, value, sizeof(value));
-    return n > 0 && n < sizeof(value) ? std::string(value, n) : std::string();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The text of a window, however long.
-std::string WindowText(HWND hWnd)
-{
-    int nLen = ::GetWindowTextLengthA(hWnd);
-    std::vector<char> text(nLen + 1);
-    ::GetWindowTextA(hWnd, text.data(), nLen + 1);
-    return std::string(text.data());
 }
 
 // Answers the DEBUG dialog when it opens on this thread (a hook sees its
@@ -161,124 +117,25 @@ private:
 
 DebugDialogAnswer* DebugDialogAnswer::s_pActive = nullptr;
 
-// Runs a program to its end, answering each message box it shows with OK
-// and recording the boxes' texts.  Its exit status; -1 when it cannot
-// start or does not end within 60 s.
-struct ProgramRun
-{
-    int nExitCode = -1;
-    std::vector<std::string> boxes;
-};
-
-// The visible dialog windows (message boxes) of one process.
-struct BoxSearch
-{
-    DWORD dwProcessId;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectBoxes(HWND hWnd, LPARAM lParam)
-{
-    BoxSearch* pSearch = (BoxSearch*)lParam;
-    DWORD dwPid = 0;
-    char cls[32] = "";
-    ::GetWindowThreadProcessId(hWnd, &dwPid);
-    ::GetClassNameA(hWnd, cls, sizeof(cls));
-    if (dwPid == pSearch->dwProcessId && strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hWnd))
-        pSearch->found.push_back(hWnd);
-    return TRUE;
-}
-
-ProgramRun RunAnsweringBoxes(const std::string& commandLine)
-{
-    ProgramRun run;
-    STARTUPINFOA si = { sizeof si };
-    PROCESS_INFORMATION pi;
-    std::string line = commandLine;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return run;
-    BoxSearch search = { pi.dwProcessId, {} };
-    auto answered = [&]() {
-        search.found.clear();
-        ::EnumWindows(CollectBoxes, (LPARAM)&search);
-        for (HWND hBox : search.found)
-        {
-            run.boxes.push_back(WindowText(::GetDlgItem(hBox, 0xFFFF)));
-            ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        }
-        return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
-    };
-    if (PumpUntil(answered, 60000))
-    {
-        DWORD dwStatus = (DWORD)-1;
-        ::GetExitCodeProcess(pi.hProcess, &dwStatus);
-        run.nExitCode = (int)dwStatus;
-    }
-    else
-    {
-        ::TerminateProcess(pi.hProcess, 99);
-    }
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return run;
-}
-
 // The launcher over a seeded installation: the runtime's program folder
 // has a blank in its name and a decoy program where the folder's name is
 // cut at the blank, the class paths and the home have blanks, java.exe is
 // on the search path, and the stand-in runtime writes its arguments to a
 // file of the test's.
-class ShiftDeskRun : public ::testing::Test
+class ShiftDeskRun : public ::testing::Test, protected ShiftDeskInstallation
 {
 protected:
     void SetUp() override
     {
-        for (const char* key : { kVistral, "JavaRuntimeEnvironment.1.1.8", "WelkjJRE.Document", kClassKey })
-            m_guards.emplace_back(new RegistryValueGuard(key));
-        ASSERT_FALSE(m_tmp.Path().empty());
-        const std::string standIn = ProgramDirectory() + "javastandin.exe.so";
-        MakeDirectories(m_tmp.Path() + "/jre/bin dir");
-        MakeDirectories(m_tmp.Path() + "/path");
-        MakeDirectories(m_tmp.Path() + "/empty");
-        m_binDir = WindowsPath(m_tmp.Path() + "/jre/bin dir");
-        m_jrew = m_binDir + "\\jrew.exe";
-        m_java = WindowsPath(m_tmp.Path() + "/path/java.exe");
-        ASSERT_TRUE(::CopyFileA(standIn.c_str(), m_jrew.c_str(), FALSE));
-        ASSERT_TRUE(::CopyFileA(standIn.c_str(), m_java.c_str(), FALSE));
-        // Started unquoted, "...\jre\bin dir\jrew.exe" would run this one.
-        ASSERT_TRUE(::CopyFileA(standIn.c_str(), WindowsPath(m_tmp.Path() + "/jre/bin.exe").c_str(), FALSE));
-        m_out = WindowsPath(m_tmp.Path() + "/argv.txt");
-        m_rtClassPath = WindowsPath(m_tmp.Path() + "/jre lib/rt.jar");
-        m_toolClassPath = WindowsPath(m_tmp.Path() + "/zub/zub.jar");
-        m_home = WindowsPath(m_tmp.Path() + "/ardune home");
-
-        m_savedPath = EnvironmentValue("PATH");
-        ::SetEnvironmentVariableA("PATH", (WindowsPath(m_tmp.Path() + "/path") + ";" + m_savedPath).c_str());
-        ::SetEnvironmentVariableA("SHIFTDESK_STANDIN_OUT", m_out.c_str());
-        ASSERT_NO_FATAL_FAILURE(Seed());
+        ASSERT_NO_FATAL_FAILURE(Install());
         FxTestHook::Enable(TRUE);
     }
 
+    // The installation's PATH, variable and keys go back with its end.
     void TearDown() override
     {
         FxTestHook::Enable(FALSE);
-        ::SetEnvironmentVariableA("PATH", m_savedPath.c_str());
-        ::SetEnvironmentVariableA("SHIFTDESK_STANDIN_OUT", nullptr);
         m_console.Stop();
-        while (!m_guards.empty())
-            m_guards.pop_back();
-    }
-
-    // The six values the launcher reads, as an installation writes them.
-    void Seed()
-    {
-        const std::string vistral = kVistral;
-        ASSERT_NO_FATAL_FAILURE(SetClassesValue(vistral + "\\JRE_Requirements\\VERSION", "", kVersion));
-        ASSERT_NO_FATAL_FAILURE(SetClassesValue(kRuntimePaths, "BINPATH", m_binDir));
-        ASSERT_NO_FATAL_FAILURE(SetClassesValue(kRuntimePaths, "CLASSPATH", m_rtClassPath));
-        ASSERT_NO_FATAL_FAILURE(SetClassesValue(vistral + "\\Paths\\CLASSPATH", "", m_toolClassPath));
-        ASSERT_NO_FATAL_FAILURE(SetClassesValue(vistral + "\\Paths\\ARDUNE_HOME", "", m_home));
-        ASSERT_NO_FATAL_FAILURE(SetClassesValue(vistral + "\\Timeout", "", "30"));
     }
 
     void StartConsole(const std::string& config)
@@ -296,50 +153,6 @@ protected:
         return TestApp().Run(commandLine);
     }
 
-    // The stand-in's record of its start: the command line, then each
-    // argument.  Waits for a whole record (the file ends with the main
-    // class's line); empty when none came within 30 s.
-    std::vector<std::string> Started()
-    {
-        const std::string end = std::string(kMain) + "\n";
-        std::string text;
-        PumpUntil(
-            [&]() {
-                text = ReadWinFile(m_out);
-                return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-            },
-            30000);
-        return text.compare(0, 9, "<missing ") == 0 ? std::vector<std::string>() : Lines(text);
-    }
-    std::vector<std::string> StartedArgs()
-    {
-        std::vector<std::string> lines = Started();
-        return lines.empty() ? lines : std::vector<std::string>(lines.begin() + 1, lines.end());
-    }
-    bool NothingStarted() const { return ::GetFileAttributesA(m_out.c_str()) == INVALID_FILE_ATTRIBUTES; }
-
-    // The arguments the tool should get.
-    std::vector<std::string> Expected(const std::string& exe, const std::string& service = "",
-                                      const std::string& type = "", const std::vector<std::string>& debug = {},
-                                      const std::vector<std::string>& logon = {}) const
-    {
-        std::vector<std::string> args = { exe,
-                                          "-classpath",
-                                          m_rtClassPath + ";" + m_toolClassPath,
-                                          "-noclassgc",
-                                          "-DTIMEOUT=30",
-                                          "-DCONTEXT_SERVICE=" + service,
-                                          "-DCONTEXT_TYPE=" + type,
-                                          "-DWELKJBRIDGE=false",
-                                          "-DJDBC_PROTOCOL=thin" };
-        args.insert(args.end(), debug.begin(), debug.end());
-        args.push_back("-DREPOSITORY");
-        args.push_back("-DARDUNE_HOME=" + m_home);
-        args.insert(args.end(), logon.begin(), logon.end());
-        args.push_back(kMain);
-        args.push_back(kMain);
-        return args;
-    }
     static std::vector<std::string> ConsoleLogon()
     {
         return { "-DUSERNAME=shift_user", "-DPASSWORD=p4ss \"word", "-DSERVICE=ledger", "-DCONNECTAS=SYSOPER" };
@@ -353,10 +166,7 @@ protected:
         return texts;
     }
 
-    TempDir m_tmp{ "shiftdesk" };
-    std::vector<std::unique_ptr<RegistryValueGuard>> m_guards;
     ConfiguredConsole m_console;
-    std::string m_binDir, m_jrew, m_java, m_out, m_rtClassPath, m_toolClassPath, m_home, m_savedPath;
 };
 
 TEST_F(ShiftDeskRun, WithoutConsoleStartsTheRuntimeWithoutLogonPart)

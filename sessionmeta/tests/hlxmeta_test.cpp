@@ -2,6 +2,7 @@
 // session and statement, hands them to HLXMetaData, and answers the
 // library's message boxes through the framework's test hook.  A fixture
 // fills the dictionary tables of a fresh database for each case.
+#include "hlxmetafixture.h"
 #include "testdb.h"
 
 #include "cofimbses.h"
@@ -23,8 +24,7 @@ namespace {
 using qelsql::Backend;
 using T = HLXMetaData;
 
-const char* const kAllObjects[] = {"V$SESSION", "V$STATNAME", "V$SESSTAT", "V$SQLTEXT", "V$OPEN_CURSOR",
-                                   "V$LOCK", "V$ROLLNAME", "DBA_OBJECTS", "AUDIT_ACTIONS"};
+using hlxfix::kAllObjects;
 
 std::string Msg(UINT n)
 {
@@ -52,61 +52,15 @@ protected:
     }
     void TearDown() override { FxTestHook::Enable(FALSE); }
 
-    static std::string Upper(std::string s)
-    {
-        for (char& c : s) c = char(toupper((unsigned char)c));
-        return s;
-    }
-    static std::string Quoted(const std::string& s)
-    {
-        std::string q;
-        for (char c : s) {
-            q += c;
-            if (c == '\'') q += '\'';
-        }
-        return q;
-    }
-
-    // The user sees these objects: the required and optional views as
-    // public synonyms, PLAN_TABLE under SYS when planTable is set.
+    // The dictionary helpers over this case's database and user.
     void SeeObjects(const std::vector<std::string>& names, bool planTable = true)
     {
-        db_->Exec("DELETE FROM qel_dict_all_catalog");
-        for (size_t i = 0; i < names.size(); ++i)
-            db_->Exec("INSERT INTO qel_dict_all_catalog VALUES ('" + std::string(i % 2 ? "PUBLIC" : Quoted(Upper(user_))) +
-                      "', '" + names[i] + "', '" + (i % 2 ? "SYNONYM" : "VIEW") + "')");
-        // Objects of other owners and kinds are not the user's.
-        db_->Exec("INSERT INTO qel_dict_all_catalog VALUES ('SOMEONE', 'V$LOCK', 'VIEW')");
-        db_->Exec("INSERT INTO qel_dict_all_catalog VALUES ('PUBLIC', 'V$LOCK', 'TABLE')");
-        if (planTable) db_->Exec("INSERT INTO qel_dict_all_catalog VALUES ('SYS', 'PLAN_TABLE', 'TABLE')");
+        hlxfix::SeeObjects(*db_, user_, names, planTable);
     }
-    void SeeEverything() { SeeObjects(std::vector<std::string>(std::begin(kAllObjects), std::end(kAllObjects))); }
-
-    void SessionColumns(int n)
-    {
-        for (int i = n - 1; i >= 0; --i)
-            db_->Exec("INSERT INTO qel_dict_all_tab_columns VALUES ('SYS', 'V_$SESSION', 'COL" + std::to_string(i) +
-                      "', " + std::to_string(i + 1) + ")");
-    }
-    void Statistics(const std::vector<std::pair<std::string, int>>& stats)
-    {
-        db_->Exec("DELETE FROM qel_dict_statname");
-        for (const auto& s : stats)
-            db_->Exec("INSERT INTO qel_dict_statname VALUES ('" + s.first + "', " + std::to_string(s.second) + ")");
-    }
-    void Audit(const std::vector<std::pair<std::string, std::string>>& rows)
-    {
-        db_->Exec("DELETE FROM qel_dict_audit_actions");
-        for (const auto& r : rows) db_->Exec("INSERT INTO qel_dict_audit_actions VALUES (" + r.first + ", " + r.second + ")");
-    }
-    void Fill()
-    {
-        SeeEverything();
-        SessionColumns(121);
-        Statistics({{"logons cumulative", 1}, {"user calls", 2}, {"recursive calls", 2}, {"redo size", 72},
-                    {"consistent gets", 8}});
-        Audit({{"0", "'UNKNOWN'"}, {"1", "'CREATE TABLE'"}, {"3", "'SELECT'"}});
-    }
+    void SeeEverything() { SeeObjects(hlxfix::AllObjects()); }
+    void Statistics(const std::vector<std::pair<std::string, int>>& stats) { hlxfix::Statistics(*db_, stats); }
+    void Audit(const std::vector<std::pair<std::string, std::string>>& rows) { hlxfix::Audit(*db_, rows); }
+    void Fill() { hlxfix::Fill(*db_, user_); }
 
     // Initialize through a session of the client's own, as user/password.
     int Init(HLXMetaData& meta, const std::string& user, const std::string& password)

@@ -5,16 +5,23 @@
 // tables, View Formatted Data opening a data viewer whose stored data view
 // fetches rows, the standalone viewer host listing and opening the same
 // collection, Delete Formatted Data, Delete Collection Files and Delete
-// Collection, the chart upgrade tool over the same repository, and the
-// facility editor's Product Create and Edit in the administrator mode.  Each step is driven as the user drives it (the menu command,
+// Collection, the chart upgrade tool over the same repository, the session
+// metadata library over the traced database, the console tool launcher
+// beside the console, and the facility editor's Product Create and Edit in
+// the administrator mode.  Each step is driven as the user drives it (the menu command,
 // then the dialogs it opens, answered by scripts from their own modal
 // loops) and checked in the repository, the node's tree, the navigator and
 // the windows.  It runs on SQLite and on the tests' PostgreSQL server; the
 // nodes format into the same database as the repository.
 #include "qeldemofixture.h"
 
+#include "cofimbses.h"
+#include "cofimbstmt.h"
 #include "faciluiscript.h"
 #include "fxtesthook.h"
+#include "gorva.h"
+#include "hlxmetadata.h"
+#include "hlxmetafixture.h"
 #include "qelcollection.h"
 #include "qelcollectionwizard.h"
 #include "qelformat.h"
@@ -25,11 +32,13 @@
 #include "qelproductscripts.h"
 #include "qelprogressdlg.h"
 #include "qelr_res.h"
+#include "qelregistrysettings.h"
 #include "qelsqladmin.h"
 #include "qelviewersession.h"
 #include "qelwizardfac.h"
 #include "qelwizardhost.h"
 #include "quibtestreg.h"
+#include "shiftdeskinstall.h"
 
 #include <dirent.h>
 #include <string.h>
@@ -627,6 +636,87 @@ protected:
                                        {}, "I"));
     }
 
+    // The session metadata library in a client of its own that holds a
+    // session to the traced database ONYX as its user, over the
+    // session-monitoring dictionary of the metadata tests: every view it
+    // looks for is there, so it is ready without a message box and answers
+    // the session view's columns, the statistics by class and the audit
+    // actions' names.
+    void ReadTheTracedDatabasesMetadata()
+    {
+        GorvaInit();
+        HLXMetaInit();
+        const std::string user = m_traced->User();
+        ASSERT_NO_FATAL_FAILURE(hlxfix::Fill(*m_traced, user));
+        CoFimbSes session;
+        ASSERT_EQ(0, session.OpenSession(user.c_str(), m_traced->Password().c_str(), "onyx", 0))
+            << session.GetLastError().GetString();
+        CoFimbStmt statement;
+        statement.SetSession(&session);
+        CDocument document;
+        HLXMetaData* pMeta = new HLXMetaData;
+        pMeta->AddRef();
+        FxTestHook::ClearRecords();
+        EXPECT_EQ(1, pMeta->Initialize(&document, &session, &statement));
+        EXPECT_TRUE(BoxTexts().empty()) << testing::PrintToString(BoxTexts());
+        for (int table = HLXMetaData::VSession; table <= HLXMetaData::PlanTable; ++table) {
+            if (table != 9) {   // no object behind it
+                EXPECT_EQ(1, pMeta->IsTableAvailable(HLXMetaData::AvailableTables(table))) << "table " << table;
+            }
+        }
+
+        auto walk = [pMeta](int type) {
+            std::vector<std::string> texts;
+            WORD position = pMeta->GetFirstPosition();
+            LythString text;
+            while (texts.size() <= 200 && pMeta->GetNextColumn(HLXMetaData::TableType(type), &position, &text, nullptr))
+                texts.push_back(text.GetString());
+            return texts;
+        };
+        std::vector<std::string> columns = walk(HLXMetaData::SessionColumns);
+        EXPECT_EQ(121u, columns.size());
+        if (columns.size() == 121u) {
+            EXPECT_EQ("COL0", columns[0]);
+            EXPECT_EQ("COL120", columns[120]);
+        }
+        EXPECT_EQ(5, pMeta->GetNumStatnames());
+        const struct {
+            int type;
+            std::vector<std::string> names;
+        } classes[] = {{6, {"logons cumulative"}}, {7, {"user calls", "recursive calls"}}, {8, {}},
+                       {9, {"consistent gets"}},   {14, {"redo size"}}};
+        for (const auto& c : classes)
+            EXPECT_EQ(c.names, walk(c.type)) << "table type " << c.type;
+        LythString name, unnamed;
+        pMeta->GetAuditAction(3, &name);
+        EXPECT_STREQ("SELECT", name.GetString());
+        unnamed.LoadMessage(3200, "HLX", 1);
+        pMeta->GetAuditAction(2, &name);
+        EXPECT_STREQ(unnamed.GetString(), name.GetString()) << "an action the server does not name";
+        EXPECT_EQ(0u, pMeta->Release());
+    }
+
+    // The console tool launcher, started as a user starts it for the traced
+    // database ONYX beside the console that hands out the repository's
+    // logon, over the runtime's and the tool's installation keys as their
+    // installers write them (the runtime is the launcher tests' stand-in),
+    // naming this installation's home: it ends at once with 0, and the
+    // runtime got the tool's command line with the console's logon, the
+    // context and the home.
+    void LaunchTheConsoleTool()
+    {
+        shiftfix::ShiftDeskInstallation installation;
+        ASSERT_NO_FATAL_FAILURE(installation.Install(QELRegistrySettings::GetArduneHome().GetString()));
+        const std::string command = "\"" + ProgramDirectory() + "shiftdesk.exe.so\" type=DATABASE service=ONYX";
+        shiftfix::ProgramRun run = shiftfix::RunAnsweringBoxes(command);
+        EXPECT_EQ(0, run.nExitCode) << "started";
+        EXPECT_TRUE(run.boxes.empty()) << testing::PrintToString(run.boxes);
+        const std::vector<std::string> logon = {"-DUSERNAME=" + db_->User(), "-DPASSWORD=" + db_->Password(),
+                                                "-DSERVICE=" + db_->Service(), "-DCONNECTAS="};
+        EXPECT_EQ(installation.Expected(installation.m_jrew, "ONYX", "DATABASE", {}, logon),
+                  installation.StartedArgs());
+    }
+
     // A program started from here takes the Windows environment: the
     // services file the test's databases are named in goes there too.
     static void ShareTheServicesFile()
@@ -747,6 +837,8 @@ TEST_P(Road, FromDiscoveryToTheDeletedCollection)
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollectionFiles());
     ASSERT_NO_FATAL_FAILURE(DeleteTheCollection());
     ASSERT_NO_FATAL_FAILURE(UpgradeTheChartDocument());
+    ASSERT_NO_FATAL_FAILURE(ReadTheTracedDatabasesMetadata());
+    ASSERT_NO_FATAL_FAILURE(LaunchTheConsoleTool());
     ASSERT_NO_FATAL_FAILURE(CreateAndEditAProduct());
 }
 
