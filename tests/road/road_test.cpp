@@ -3,7 +3,8 @@
 // discovery of the nodes, a collection made with the collection wizard and
 // started, the node's collector writing, Stop, Format into formatted-data
 // tables, View Formatted Data opening a data viewer whose stored data view
-// fetches rows, the standalone viewer host listing and opening the same
+// fetches rows and drills down into the statistics of a traced statement,
+// the standalone viewer host listing and opening the same
 // collection, Delete Formatted Data, Delete Collection Files and Delete
 // Collection, the chart upgrade tool over the same repository, and the
 // facility editor's Product Create and Edit in the administrator mode.  Each step is driven as the user drives it (the menu command,
@@ -527,6 +528,9 @@ protected:
             SetControlText(dlg, IDC_QEL_PREF_SERVICE, service.c_str());
             SetControlText(dlg, IDC_QEL_PREF_USER, user.c_str());
             SetControlText(dlg, IDC_QEL_PREF_PASSWORD, password.c_str());
+            // A full format, with the statements' texts, which the
+            // drill-down into a statement shows.
+            dlg.CheckDlgButton(IDC_QEL_PREF_PARTIAL, BST_UNCHECKED);
             Picture(dlg.m_hWnd, "format");
             ClickButton(dlg, IDOK);
         }));
