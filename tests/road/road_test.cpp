@@ -3,7 +3,8 @@
 // discovery of the nodes, a collection made with the collection wizard and
 // started, the node's collector writing, Stop, Format into formatted-data
 // tables, View Formatted Data opening a data viewer whose stored data view
-// fetches rows, the standalone viewer host listing and opening the same
+// fetches rows and drills down into the statistics of a traced statement,
+// the standalone viewer host listing and opening the same
 // collection, Delete Formatted Data, Delete Collection Files and Delete
 // Collection, the chart upgrade tool over the same repository, the session
 // metadata library over the traced database, the console tool launcher
@@ -44,7 +45,9 @@
 #include <string.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qeltest {
@@ -54,6 +57,9 @@ const char kName[] = "roadcol";   // the collection the road makes (and its resu
 const char kProduct[] = "Collections|alpha|ONYX";   // its product in the navigator
 const char kViewerTitle[] = "'roadcol' - Ardune Trace Data Viewer [Collection]";
 const char kDataViewSuffix[] = " - Ardune Trace Data Viewer [Data View]";
+const char kDrilldownSuffix[] = " - Ardune Trace Data Viewer [Drilldown Data View]";
+const char kStatementView[] = "Top SQL by Elapsed Time";   // the stored data view the road opens
+const char kDrilldownView[] = "Statement Statistics";      // the stored drilldown of a statement
 
 // The path of the first file called name below dir; "" when there is none.
 std::string FindBelow(const std::string& dir, const std::string& name)
@@ -128,6 +134,109 @@ HWND FindProcessWindow(DWORD pid)
     WindowSearch search = {pid, nullptr, nullptr, true, nullptr};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// Every window of a search's class.
+struct ClassSearch {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOfClass(HWND hWnd, LPARAM lParam)
+{
+    ClassSearch* s = reinterpret_cast<ClassSearch*>(lParam);
+    char szClass[64] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if (lstrcmpiA(szClass, s->className) == 0)
+        s->found.push_back(hWnd);
+    return TRUE;
+}
+
+// The descendant windows of hParent of window class className, from the
+// top of the screen down.
+std::vector<HWND> ChildrenOfClass(HWND hParent, const char* className)
+{
+    ClassSearch search = {className, {}};
+    ::EnumChildWindows(hParent, CollectOfClass, reinterpret_cast<LPARAM>(&search));
+    auto top = [](HWND h) {
+        RECT rc = {};
+        ::GetWindowRect(h, &rc);
+        return rc.top;
+    };
+    std::stable_sort(search.found.begin(), search.found.end(), [&](HWND a, HWND b) { return top(a) < top(b); });
+    return search.found;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char sz[16384] = "";
+    int n = ::GetWindowTextA(hWnd, sz, sizeof sz);
+    return std::string(sz, n > 0 ? n : 0);
+}
+
+// The windows of a viewer run on the viewer's own thread: what follows
+// reads and drives them with the messages a user's actions send.
+
+// The text of a list view's cell (the list asks its pane for it).
+std::string CellText(HWND hList, int row, int column)
+{
+    char sz[4096] = "";
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = sz;
+    item.cchTextMax = sizeof sz;
+    int n = (int)::SendMessageA(hList, LVM_GETITEMTEXTA, row, (LPARAM)&item);
+    return std::string(sz, n > 0 ? n : 0);
+}
+
+// The column headers of a list view.
+std::vector<std::string> ColumnHeaders(HWND hList)
+{
+    std::vector<std::string> headers;
+    HWND hHeader = (HWND)::SendMessageA(hList, LVM_GETHEADER, 0, 0);
+    int n = hHeader != nullptr ? (int)::SendMessageA(hHeader, HDM_GETITEMCOUNT, 0, 0) : 0;
+    for (int i = 0; i < n; ++i) {
+        char sz[256] = "";
+        HDITEMA item = {};
+        item.mask = HDI_TEXT;
+        item.pszText = sz;
+        item.cchTextMax = sizeof sz;
+        ::SendMessageA(hHeader, HDM_GETITEMA, i, (LPARAM)&item);
+        headers.push_back(sz);
+    }
+    return headers;
+}
+
+// Selects a list view's row as a click on it does.
+void SelectListRow(HWND hList, int row)
+{
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageA(hList, LVM_SETITEMSTATE, row, (LPARAM)&item);
+}
+
+// A text with every run of blanks and line breaks made one blank.
+std::string Collapsed(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The number after label on its line of a report; -1 without the label.
+double ReportNumber(const std::string& report, const std::string& label)
+{
+    size_t at = report.find(label);
+    return at == std::string::npos ? -1 : atof(report.c_str() + at + label.size());
 }
 
 // A script that ends its dialog with Cancel when it failed, so that a
@@ -428,6 +537,9 @@ protected:
             SetControlText(dlg, IDC_QEL_PREF_SERVICE, service.c_str());
             SetControlText(dlg, IDC_QEL_PREF_USER, user.c_str());
             SetControlText(dlg, IDC_QEL_PREF_PASSWORD, password.c_str());
+            // A full format, with the statements' texts, which the
+            // drill-down into a statement shows.
+            dlg.CheckDlgButton(IDC_QEL_PREF_PARTIAL, BST_UNCHECKED);
             Picture(dlg.m_hWnd, "format");
             ClickButton(dlg, IDOK);
         }));
@@ -511,8 +623,8 @@ protected:
         EXPECT_TRUE(pSession->CanClose());
     }
 
-    // Double-clicks the stored data views of the tree, one after the other,
-    // until one opens its window; that window's pane fetches rows.
+    // Double-clicks the shipped statement view in the tree; its window's
+    // pane fetches the statements of the collection.
     void OpenAStoredDataView(HWND hTree)
     {
         std::vector<HTREEITEM> leaves;
@@ -530,14 +642,9 @@ protected:
             }
         }
         ASSERT_FALSE(leaves.empty()) << "the tree lists stored data views";
-        std::string title;
+        const std::string title = kStatementView + std::string(kDataViewSuffix);
+        bool bListed = false;
         for (HTREEITEM h : leaves) {
-            ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)h);
-            // TVM_GETITEMRECT takes the item in the rectangle it fills.
-            RECT rc = {};
-            memcpy(&rc, &h, sizeof h);
-            if (!::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc))
-                continue;
             char sz[256] = "";
             TVITEMA item = {};
             item.mask = TVIF_TEXT;
@@ -545,22 +652,148 @@ protected:
             item.pszText = sz;
             item.cchTextMax = sizeof sz;
             ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
+            if (strcmp(sz, kStatementView) != 0)
+                continue;
+            bListed = true;
+            ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)h);
+            // TVM_GETITEMRECT takes the item in the rectangle it fills.
+            RECT rc = {};
+            memcpy(&rc, &h, sizeof h);
+            ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc));
             ::SendMessageA(hTree, WM_LBUTTONDBLCLK, MK_LBUTTON,
                            MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
-            title = sz + std::string(kDataViewSuffix);
-            if (PumpIdleUntil([&] { return (m_hDataView = FindTopWindow(title)) != nullptr; }, 10000))
-                break;
+            EXPECT_TRUE(PumpIdleUntil([&] { return (m_hDataView = FindTopWindow(title)) != nullptr; }, 60000));
+            break;
         }
-        ASSERT_NE(nullptr, m_hDataView) << "no stored data view opened";
+        ASSERT_TRUE(bListed) << "the tree lists " << kStatementView;
+        ASSERT_NE(nullptr, m_hDataView) << kStatementView << " did not open";
         HWND hList = FindChildOfClass(m_hDataView, WC_LISTVIEWA);
         ASSERT_NE(nullptr, hList);
         EXPECT_TRUE(PumpIdleUntil([&] { return ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) > 0; }, 60000))
             << title << " shows no rows";
     }
 
-    // The drill-down into a traced statement, with its statistics report
-    // and its SQL panes, from the data view window m_hDataView shows.
-    void DrillDownIntoATracedStatement() {}
+    // The drill-down into a traced statement: a statement row of the data
+    // view window m_hDataView selected, Drilldown through its dialog opens
+    // the shipped drilldown, whose panes show that statement's own parse,
+    // execute and fetch calls and whose SQL pane shows the statement and
+    // its report; then the drilldown window is closed.
+    void DrillDownIntoATracedStatement()
+    {
+        HWND hList = FindChildOfClass(m_hDataView, WC_LISTVIEWA);
+        ASSERT_NE(nullptr, hList);
+        // The statement view's columns: its statistics, the statement's
+        // SQL_TEXT and the full "SQL Text".
+        std::vector<std::string> headers = ColumnHeaders(hList);
+        ASSERT_EQ(4u, headers.size()) << testing::PrintToString(headers);
+        EXPECT_EQ("SQL Text", headers[3]);
+        SelectListRow(hList, 0);
+        const std::string executions = CellText(hList, 0, 1);
+        const std::string statement = CellText(hList, 0, 3);
+        ASSERT_NE(std::string::npos, statement.find("FROM DEMO_TABLE_")) << "a traced statement: " << statement;
+
+        // Drilldown, as the toolbar button sends it; its dialog offers the
+        // drilldowns of the statement's event.
+        FxTestHook::ClearRecords();
+        ::PostMessageA(m_hDataView, WM_COMMAND, MAKEWPARAM(35785, 0), 0);
+        HWND hDialog = nullptr;
+        ASSERT_TRUE(PumpIdleUntil(
+            [&] {
+                hDialog = FindTopWindow("Ardune Trace Data Viewer:  Drilldown to Selected Data View");
+                return hDialog != nullptr && ::IsWindowVisible(hDialog);
+            },
+            60000))
+            << "no Drilldown dialog: " << testing::PrintToString(BoxTexts());
+        Picture(hDialog, "viewer-drilldown-dialog");
+        HWND hChoices = ::GetDlgItem(hDialog, 1559);
+        std::vector<std::string> names;
+        for (int i = 0, n = (int)::SendMessageA(hChoices, LB_GETCOUNT, 0, 0); i < n; ++i) {
+            char sz[256] = "";
+            ::SendMessageA(hChoices, LB_GETTEXT, i, (LPARAM)sz);
+            names.push_back(sz);
+        }
+        auto at = std::find(names.begin(), names.end(), std::string(kDrilldownView));
+        if (at == names.end()) {
+            ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+            FAIL() << kDrilldownView << " is not offered: " << testing::PrintToString(names);
+        }
+        ::SendMessageA(hChoices, LB_SETCURSEL, at - names.begin(), 0);
+        ::SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1559, LBN_SELCHANGE), (LPARAM)hChoices);
+        EXPECT_EQ("The parse, execute and fetch calls of the statement with their statistics",
+                  WindowText(::GetDlgItem(hDialog, 1502)));
+        EXPECT_NE(std::string::npos, WindowText(::GetDlgItem(hDialog, 1551)).find("I/O.\r\nThe Details page"))
+            << "the full description's two lines";
+        ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
+
+        // The drilldown window: one pane a kind of call, each with rows.
+        HWND hDrill = nullptr;
+        std::vector<HWND> lists;
+        EXPECT_TRUE(PumpIdleUntil(
+            [&] {
+                hDrill = FindTopWindow(kDrilldownView + std::string(kDrilldownSuffix));
+                lists = hDrill != nullptr ? ChildrenOfClass(hDrill, WC_LISTVIEWA) : std::vector<HWND>();
+                return lists.size() == 3 && std::all_of(lists.begin(), lists.end(), [](HWND h) {
+                           return ::SendMessageA(h, LVM_GETITEMCOUNT, 0, 0) > 0;
+                       });
+            },
+            60000))
+            << "no drilldown window with its calls: " << testing::PrintToString(BoxTexts());
+        ASSERT_NE(nullptr, hDrill);
+        ASSERT_EQ(3u, lists.size());
+        EXPECT_TRUE(::IsWindow(m_hDataView)) << "the statement view stays open";
+
+        // A call selected in the first pane: the SQL pane shows the
+        // statement drilled from, and its Details page the statement's
+        // statistics as the statistics table holds them.
+        SelectListRow(lists[0], 0);
+        HWND hTab = FindChildOfClass(hDrill, WC_TABCONTROLA);
+        ASSERT_NE(nullptr, hTab) << "the SQL pane";
+        HWND hSheet = ::GetParent(hTab);
+        EXPECT_TRUE(PumpIdleUntil([&] { return ::IsWindowVisible(hSheet) != FALSE; }, 10000)) << "the SQL pane shows";
+        HWND hPage = (HWND)::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        EXPECT_EQ(Collapsed(statement), Collapsed(WindowText(::GetDlgItem(hPage, 1538))));
+        ::SendMessageA(hSheet, PSM_SETCURSEL, 1, 0);
+        hPage = (HWND)::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        const std::string report = WindowText(::GetDlgItem(hPage, 1538));
+        Picture(hDrill, "viewer-drilldown");
+        EXPECT_EQ(atof(executions.c_str()), ReportNumber(report, "Number of Executions:")) << report;
+
+        // Each pane holds the calls of one kind of the one statement: their
+        // number and their logical and disk I/O are the report's for that
+        // kind.  A parse shows whether it missed the cache; executions and
+        // fetches show rows.
+        using Calls = std::tuple<std::string, int, double, double>;   // last column, calls, logical and disk I/O
+        std::vector<Calls> shown;
+        for (HWND h : lists) {
+            std::vector<std::string> columns = ColumnHeaders(h);
+            ASSERT_EQ(5u, columns.size()) << testing::PrintToString(columns);
+            EXPECT_EQ((std::vector<std::string>{"Elapsed", "CPU", "Log I/O", "Disk I/O"}),
+                      std::vector<std::string>(columns.begin(), columns.begin() + 4));
+            int n = (int)::SendMessageA(h, LVM_GETITEMCOUNT, 0, 0);
+            double logical = 0, disk = 0;
+            for (int row = 0; row < n; ++row) {
+                logical += atof(CellText(h, row, 2).c_str());
+                disk += atof(CellText(h, row, 3).c_str());
+            }
+            shown.emplace_back(columns[4], n, logical, disk);
+        }
+        std::vector<Calls> expected = {
+            Calls("Missed", (int)ReportNumber(report, "Number of Parses:"), ReportNumber(report, "Logical I/O for Parses:"),
+                  ReportNumber(report, "Disk I/O for Parses:")),
+            Calls("Rows", (int)ReportNumber(report, "Number of Executions:"),
+                  ReportNumber(report, "Logical I/O for Executions:"), ReportNumber(report, "Disk I/O for Executions:")),
+            Calls("Rows", (int)ReportNumber(report, "Number of Fetches:"), ReportNumber(report, "Logical I/O for Fetches:"),
+                  ReportNumber(report, "Disk I/O for Fetches:")),
+        };
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, shown) << report;
+        EXPECT_TRUE(BoxTexts().empty()) << testing::PrintToString(BoxTexts());
+
+        ::PostMessageA(hDrill, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(PumpIdleUntil([&] { return !::IsWindow(hDrill); }, 60000)) << "the drilldown window closes";
+        EXPECT_TRUE(::IsWindow(m_hDataView));
+    }
 
     // The standalone viewer host, started as the user starts it with the
     // repository's logon: it lists the collection the road formatted, and

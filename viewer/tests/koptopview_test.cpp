@@ -183,6 +183,21 @@ protected:
         return pMultiView;
     }
 
+    // The frame of the window opened last, other than pFrame.
+    KopTopViewMainFrame* OpenedAfter(KopTopViewMainFrame* pFrame)
+    {
+        for (int i = m_pDoc->m_openViewTemplates.Count(); i >= 1; --i) {
+            CDocTemplate* pTemplate = static_cast<KopTemplateElement*>(m_pDoc->m_openViewTemplates.Lookup(i))->m_pTemplate;
+            POSITION pos = pTemplate->GetFirstDocPosition();
+            CDocument* pDoc = pos != nullptr ? pTemplate->GetNextDoc(pos) : nullptr;
+            if (pDoc == nullptr) continue;
+            pos = pDoc->GetFirstViewPosition();
+            CFrameWnd* pOther = pDoc->GetNextView(pos)->GetParentFrame();
+            if (pOther != pFrame) return static_cast<KopTopViewMainFrame*>(pOther);
+        }
+        return nullptr;
+    }
+
     // Opens a hidden window as the collection window opens one.
     KopTopViewMainFrame* OpenWindow(KopMultiView* pMultiView, BOOL bModified = FALSE, UINT nID = IDR_KOP_TOPVIEW)
     {
@@ -816,7 +831,7 @@ bool CommandEnabled(CFrameWnd* pFrame, UINT nID)
 // The segments' statements ran once each: an Execute call per session with
 // the segment's hash and address, whose SortRows and RowCount rose by the
 // session number.  Two stored drilldown views of the SQL segment event show
-// their statistics.
+// their statistics, beside the one the repository script ships.
 class KopViewDialogs : public KopTopView {
 protected:
     std::vector<std::string> Records() override
@@ -879,21 +894,6 @@ protected:
     void SelectRow(KopTopViewMainFrame* pFrame, int row)
     {
         Panes(pFrame)[0]->m_wndList.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-
-    // The frame of the window opened last, other than pFrame.
-    KopTopViewMainFrame* OpenedAfter(KopTopViewMainFrame* pFrame)
-    {
-        for (int i = m_pDoc->m_openViewTemplates.Count(); i >= 1; --i) {
-            CDocTemplate* pTemplate = static_cast<KopTemplateElement*>(m_pDoc->m_openViewTemplates.Lookup(i))->m_pTemplate;
-            POSITION pos = pTemplate->GetFirstDocPosition();
-            CDocument* pDoc = pos != nullptr ? pTemplate->GetNextDoc(pos) : nullptr;
-            if (pDoc == nullptr) continue;
-            pos = pDoc->GetFirstViewPosition();
-            CFrameWnd* pOther = pDoc->GetNextView(pos)->GetParentFrame();
-            if (pOther != pFrame) return static_cast<KopTopViewMainFrame*>(pOther);
-        }
-        return nullptr;
     }
 
     // The window of the first stored drilldown (in the dialog's order),
@@ -972,8 +972,9 @@ TEST_P(KopViewDialogs, OpensTheChosenViewRestrictedToTheSelectedRow)
     pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
     EXPECT_EQ(0u, PendingScripts());
     EXPECT_TRUE(FxTestHook::GetMessageBoxes().empty());
-    // Sorted, the first preselected with its descriptions.
-    EXPECT_EQ((std::vector<std::string>{"Execution rows", "Statement executions"}), names);
+    // Sorted, the first preselected with its descriptions; the shipped
+    // drilldown of a statement is offered beside the test's own.
+    EXPECT_EQ((std::vector<std::string>{"Execution rows", "Statement executions", "Statement Statistics"}), names);
     EXPECT_EQ("Rows of the statement", description);
     EXPECT_EQ("All about Execution rows.", fullDescription);
     EXPECT_TRUE(framesDisabled) << "the viewer's windows wait while the dialog runs";
@@ -1003,7 +1004,7 @@ TEST_P(KopViewDialogs, OpensTheChosenViewRestrictedToTheSelectedRow)
     EXPECT_EQ(static_cast<UINT>(-1), ::GetMenuState(pMenu->m_hMenu, ID_KOP_DRILLDOWN, MF_BYCOMMAND))
         << "a drilldown window has no Drilldown";
     // The stored records are not changed by the drilldown.
-    EXPECT_EQ(2, m_seg->GetDrilldownViews().Count());
+    EXPECT_EQ(3, m_seg->GetDrilldownViews().Count());
 
     // Modify and OK in the drilldown window keep it restricted to the same
     // row, with the row's values once.
@@ -1418,7 +1419,11 @@ TEST_P(KopDefinitionPane, ShowsTheSelectedDataViewReadOnly)
 TEST_P(KopDefinitionPane, ADrilldownViewShowsItsDataViewsName)
 {
     // A stored drilldown: its statistics view has no relations.
-    KopMultiViewRecord* pRecord = static_cast<KopMultiViewRecord*>(m_seg->GetDrilldownViews().Lookup(1));
+    KopMultiViewRecord* pRecord = nullptr;
+    for (int i = 1; i <= m_seg->GetDrilldownViews().Count(); ++i) {
+        auto* r = static_cast<KopMultiViewRecord*>(m_seg->GetDrilldownViews().Lookup(i));
+        if (r->m_viewName == KYST_String("Statement executions")) pRecord = r;
+    }
     ASSERT_NE(nullptr, pRecord);
     std::unique_ptr<KopMultiView> stored(new KopMultiView(*pRecord, 0));
     // One made in memory over the segments, whose event has relations.
@@ -1920,6 +1925,104 @@ TEST_P(KopSqlPane, TheShippedStatisticsViewsJoinOnTheirKeys)
         pFrame->SendMessage(WM_CLOSE);
         m_pDoc->ForwardIdle(0);
     }
+}
+
+// The drilldown the repository script ships for a statement: offered for a
+// row of a shipped statement view, it opens the statistics of that
+// statement's own parse, execute and fetch calls, one call a row, and its
+// SQL pane shows the statement it was drilled from with its report.
+TEST_P(KopSqlPane, TheShippedDrilldownShowsTheCallsOfTheSelectedStatement)
+{
+    KopTopViewMainFrame* pFrame = OpenWindow(SqlMultiView(0));
+    KopTopViewView* p = Panes(pFrame)[0];
+    pFrame->SetActiveView(p);
+    IdleUntil([&] { return !pFrame->IsBusy() && Idle(p); });
+    ASSERT_EQ(kStatementCount, p->GetRowCount());
+    Select(pFrame, p, 1);
+    const std::string statement = StatementOf(p, 1);
+    const int i = static_cast<int>(std::find(kStatements, kStatements + kStatementCount, statement) - kStatements);
+    ASSERT_LT(i, kStatementCount) << statement;
+    ASSERT_TRUE(CommandEnabled(pFrame, ID_KOP_DRILLDOWN));
+
+    std::vector<std::string> names;
+    std::string description;
+    OnNextDialog([&](CWnd& dlg) {
+        names = ListTexts(dlg, IDC_KOP_DRILLDOWN_LIST);
+        auto at = std::find(names.begin(), names.end(), std::string("Statement Statistics"));
+        if (at == names.end()) {
+            dlg.SendMessage(WM_COMMAND, IDCANCEL);
+            return;
+        }
+        SelectListEntry(dlg, IDC_KOP_DRILLDOWN_LIST, static_cast<int>(at - names.begin()));
+        description = ControlText(dlg, IDC_KOP_VIEW_DESCRIPTION);
+        ClickButton(dlg, IDOK);
+    });
+    FxTestHook::ClearRecords();
+    pFrame->SendMessage(WM_COMMAND, ID_KOP_DRILLDOWN);
+    ClearDialogScripts();
+    EXPECT_EQ(std::vector<std::string>{"Statement Statistics"}, names);
+    EXPECT_EQ("The parse, execute and fetch calls of the statement with their statistics", description);
+    KopTopViewMainFrame* pDrill = OpenedAfter(pFrame);
+    ASSERT_NE(nullptr, pDrill);
+    EXPECT_EQ(static_cast<UINT>(IDR_KOP_TOPVIEW_DRILLDOWN), pDrill->m_nIDResource);
+    EXPECT_FALSE(pDrill->GetActiveDocument()->IsModified());
+    EXPECT_STREQ("Statement Statistics", pDrill->GetMultiView()->m_viewName.Text());
+    std::vector<KopTopViewView*> calls = Panes(pDrill);
+    ASSERT_EQ(3u, calls.size());
+    PumpPending();   // the panes' first refresh
+    IdleUntil([&] {
+        return !pDrill->IsBusy() && std::all_of(calls.begin(), calls.end(), [](KopTopViewView* q) { return Idle(q); });
+    });
+
+    // Every statistic of statement i's calls rose by 10 * (i + 1); logical
+    // I/O is two of them, and each call counted two rows.  Each statement
+    // made one call of each kind, so one row a pane is the selected
+    // statement's alone.
+    const std::string rise = std::to_string(10 * (i + 1)), twice = std::to_string(20 * (i + 1));
+    struct Case {
+        const char* event;
+        std::vector<std::string> headers;
+        std::vector<std::string> values;   // of every column but the elapsed time
+    } const cases[] = {
+        {"Parse", {"Elapsed", "CPU", "Log I/O", "Disk I/O", "Missed"}, {twice, twice, rise, std::to_string(10 + 10 * (i + 1))}},
+        {"Execute", {"Elapsed", "CPU", "Log I/O", "Disk I/O", "Rows"}, {twice, twice, rise, "2"}},
+        {"Fetch", {"Elapsed", "CPU", "Log I/O", "Disk I/O", "Rows"}, {twice, twice, rise, "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        auto at = std::find_if(calls.begin(), calls.end(), [&](KopTopViewView* q) {
+            return q->GetDataView()->m_pEvent->GetName() == KYST_String(c.event);
+        });
+        ASSERT_NE(calls.end(), at);
+        KopTopViewView* q = *at;
+        EXPECT_FALSE(q->m_bSqlTextColumn);
+        std::vector<std::string> headers;
+        for (int n = 1; n <= q->m_nColumns; ++n) {
+            CString strHeader;
+            EXPECT_TRUE(q->GetColumnHeader(n, strHeader));
+            headers.push_back((LPCTSTR)strHeader);
+        }
+        EXPECT_EQ(c.headers, headers);
+        EXPECT_EQ(1, q->GetRowCount()) << q->GetDataView()->m_sql.Str();
+        if (q->GetRowCount() != 1) continue;
+        std::vector<std::string> values;
+        for (int n = 1; n < q->m_nColumns; ++n) values.push_back(Column(q, n)[0]);
+        EXPECT_EQ(c.values, values);
+        EXPECT_FALSE(Column(q, 0)[0].empty()) << "the elapsed time";
+    }
+
+    // A call selected: the pane shows the statement drilled from.
+    KopShowSQLView* pPane = pDrill->m_pSqlPane;
+    ASSERT_NE(nullptr, pPane);
+    EXPECT_FALSE(SheetShown(pPane));
+    Select(pDrill, calls[0], 0);
+    EXPECT_TRUE(SheetShown(pPane));
+    EXPECT_EQ(statement, Joined(PageText(pPane, 0)));
+    pPane->m_pSheet->SetActivePage(1);
+    const std::string report = PageText(pPane, 1);
+    EXPECT_EQ(twice, ReportValue(report, "Logical I/O for Parses:")) << report;
+    EXPECT_EQ("1", ReportValue(report, "Number of Fetches:")) << report;
+    for (const FxMessageBoxRecord& box : FxTestHook::GetMessageBoxes()) ADD_FAILURE() << box.strText;
 }
 
 TEST_P(KopSqlPane, TheStatusBarKeepsItsTwoPanesAfterAResize)

@@ -5,11 +5,13 @@
 #include "kopfixture.h"
 
 #include "kopcollection.h"
+#include "kopdbutil.h"
 #include "kopevent.h"
 #include "kopseamfakes.h"
 #include "formatter.h"
 #include "kydb.h"
 #include "kyex.h"
+#include "kysm.h"
 
 #include <windows.h>
 
@@ -96,6 +98,29 @@ TEST_P(KopLoad, Fixtures)
              auto again = t.Load(n);
              EXPECT_TRUE(kopfake::Messages().empty());
              EXPECT_EQ(std::vector<std::string>{"3"}, t.RepoRows("SELECT COUNT(*) FROM QEL_VIEW_CATEGORY"));
+             // The shipped views, and the script run once more: it stops at
+             // its first table, so no shipped row is there twice.
+             const char* const shipped =
+                 "SELECT (SELECT COUNT(*) FROM QEL_MULTI_VIEWS), (SELECT COUNT(*) FROM QEL_MULTI_VIEW_MAP), "
+                 "(SELECT COUNT(*) FROM QEL_VIEW), (SELECT COUNT(*) FROM QEL_VIEW_ITEMS), "
+                 "(SELECT COUNT(*) FROM QEL_MVIEW_CATEGORY_MAP)";
+             EXPECT_EQ(std::vector<std::string>{"6|8|8|31|5"}, t.RepoRows(shipped));
+             KYST_String script;
+             GetKopScriptsDir(script);
+             script.Concatenate("qel_view.sql");
+             bool bRefused = false;
+             try {
+                 std::unique_ptr<KYDB_ReadWriteTxn> txn(KYDB_Connection::Repository().StartReadWriteTxn());
+                 KYSM_Sql::ExecuteFile(*txn, script);
+                 txn->Commit();
+             } catch (KYEX_Exception&) {
+                 bRefused = true;
+             }
+             EXPECT_TRUE(bRefused);
+             KYMM_Message::Purge();
+             EXPECT_EQ(std::vector<std::string>{"6|8|8|31|5"}, t.RepoRows(shipped));
+             EXPECT_EQ(std::vector<std::string>{"2"}, t.RepoRows("SELECT QEL_MVIEW_ID.NEXTVAL FROM DUAL"))
+                 << "the sequence goes on from the value it gave above";
          }},
         {"registered-facility-without-definition",
          [](KopLoad& t) {
