@@ -212,6 +212,18 @@ bool SaveScreenPicture(const RECT& rc, const std::string& file)
     return ok;
 }
 
+bool SaveWindowPicture(HWND hWnd, const std::string& defaultFile)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DispatchWaiting();
+    ::Sleep(500);   // the X server draws after the window's own painting
+    DispatchWaiting();
+    const char* named = getenv("QEL_SCREENSHOT_FILE");
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    return SaveScreenPicture(rc, named ? named : defaultFile);
+}
+
 BSTR NewBstr(const char* text)
 {
     int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);

@@ -81,6 +81,11 @@ void EnsureWinFile(const std::string& path, bool* pCreated);
 // Writes the screen's picture of rc (screen coordinates) to file as a
 // 24-bit bitmap.  False when the file cannot be written.
 bool SaveScreenPicture(const RECT& rc, const std::string& file);
+// Redraws hWnd, lets this thread paint it and the X server draw it, and
+// writes the picture of its window rectangle to the bitmap
+// QEL_SCREENSHOT_FILE names (a Win32 path), else to defaultFile: for the
+// pictures taken by hand on a real display.  False when nothing was written.
+bool SaveWindowPicture(HWND hWnd, const std::string& defaultFile);
 
 // ---- COM ---------------------------------------------------------------------------------
 

@@ -677,14 +677,7 @@ TEST_P(KopTopView, OpenFromTheCollectionWindowShowsTheStoredView)
 // or to name without it.
 void SavePicture(CWnd* pWnd, const char* name)
 {
-    pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpPending();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpPending();
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    CRect rc;
-    pWnd->GetWindowRect(&rc);
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : name));
+    EXPECT_TRUE(SaveWindowPicture(pWnd->m_hWnd, name));
 }
 
 // Not a check: run by hand on a real display (xvfb-run) with

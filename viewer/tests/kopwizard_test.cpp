@@ -30,13 +30,7 @@ using kopfix::MemoryCollection;
 void PictureOf(CWnd& wizard, const char* defaultFile)
 {
     wizard.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    PumpPending();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpPending();
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    CRect rc;
-    wizard.GetWindowRect(&rc);
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : defaultFile));
+    EXPECT_TRUE(SaveWindowPicture(wizard.m_hWnd, defaultFile));
 }
 
 // A wizard as a child sheet of a hidden popup, with the framework's test

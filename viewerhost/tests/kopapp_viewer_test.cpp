@@ -250,14 +250,7 @@ TEST_F(Viewers, DISABLED_PictureOfTheMainWindow)
     SelectRow(0);
     CFrameWnd* pFrame = TestApp().Frame();
     pFrame->SetWindowPos(&CWnd::wndTop, 20, 20, 460, 220, SWP_SHOWWINDOW);
-    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpUntilIdle();
-    ::Sleep(500);   // the X server draws after the window's own painting
-    PumpUntilIdle();
-    const char* file = getenv("QEL_SCREENSHOT_FILE");
-    CRect rc;
-    pFrame->GetWindowRect(&rc);
-    EXPECT_TRUE(SaveScreenPicture(rc, file ? file : "viewerhost.bmp"));
+    EXPECT_TRUE(SaveWindowPicture(pFrame->m_hWnd, "viewerhost.bmp"));
 }
 
 }  // namespace
